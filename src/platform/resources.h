@@ -1,0 +1,44 @@
+// resources.h -- embedded assets as data sources, looked up by id and type.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace fw {
+
+// Raw bytes of an asset with the path hint it was requested under. The bytes live in the
+// executable's read-only data, so a data source never copies them.
+class DataSource {
+public:
+    DataSource(const unsigned char* data, std::size_t size, std::string pathHint)
+        : data_(data), size_(size), pathHint_(std::move(pathHint)) {}
+
+    const unsigned char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    const std::string& pathHint() const { return pathHint_; }
+    // Lower-case extension of the path hint without the dot ("png"), or "" when there is none.
+    std::string extension() const;
+
+private:
+    const unsigned char* data_;
+    std::size_t size_;
+    std::string pathHint_;
+};
+
+using DataSourceRef = std::shared_ptr<DataSource>;
+
+// Thrown when an id and type pair is not in the embedded table.
+class ResourceLoadExc : public std::runtime_error {
+public:
+    ResourceLoadExc(int id, const std::string& type);
+};
+
+// The asset with this id and type; the path hint is stored with it. Throws ResourceLoadExc with
+// "Failed to load resource: #<id> type: <type>" when the table has no such entry.
+DataSourceRef loadEmbeddedResource(const std::string& pathHint, int id, const std::string& type);
+
+// A data source over bytes the caller keeps alive (tests, decoders fed from memory).
+DataSourceRef dataSourceFromMemory(const void* data, std::size_t size, const std::string& pathHint);
+
+} // namespace fw
