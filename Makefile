@@ -1,4 +1,5 @@
 # The two commands of the README: `make play` and `make test`.
+MAKEFLAGS += --no-print-directory
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)

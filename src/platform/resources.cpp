@@ -38,7 +38,7 @@ DataSourceRef loadEmbeddedResource(const std::string& pathHint, int id, const st
         const EmbeddedEntry& e = embeddedEntries[i];
         if (e.id == id && type == e.type)
             return std::make_shared<DataSource>(e.begin, static_cast<std::size_t>(e.end - e.begin),
-                                                pathHint);
+                                                pathHint, id);
     }
     throw ResourceLoadExc(id, type);
 }

@@ -11,12 +11,14 @@ namespace fw {
 // executable's read-only data, so a data source never copies them.
 class DataSource {
 public:
-    DataSource(const unsigned char* data, std::size_t size, std::string pathHint)
-        : data_(data), size_(size), pathHint_(std::move(pathHint)) {}
+    DataSource(const unsigned char* data, std::size_t size, std::string pathHint, int id = -1)
+        : data_(data), size_(size), pathHint_(std::move(pathHint)), id_(id) {}
 
     const unsigned char* data() const { return data_; }
     std::size_t size() const { return size_; }
     const std::string& pathHint() const { return pathHint_; }
+    // The embedded resource id, or -1 for bytes that did not come from the table.
+    int id() const { return id_; }
     // Lower-case extension of the path hint without the dot ("png"), or "" when there is none.
     std::string extension() const;
 
@@ -24,6 +26,7 @@ private:
     const unsigned char* data_;
     std::size_t size_;
     std::string pathHint_;
+    int id_;
 };
 
 using DataSourceRef = std::shared_ptr<DataSource>;

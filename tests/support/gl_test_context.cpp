@@ -1,8 +1,8 @@
-// gl_test_context.cpp -- the drawing tests' window, straight over SDL.
+// gl_test_context.cpp -- the drawing tests' window: the platform window without an app.
 #include "support/gl_test_context.h"
 
-#include <GL/gl.h>
-#include <SDL.h>
+#include "platform/gl.h"
+#include "platform/window.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -11,31 +11,10 @@
 namespace testing_support {
 
 GlTestContext::GlTestContext(int width, int height) : width_(width), height_(height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    auto* w = SDL_CreateWindow("", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (!w)
-        throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
-    window_ = w;
-    context_ = SDL_GL_CreateContext(w);
-    if (!context_)
-        throw std::runtime_error(std::string("GL context: ") + SDL_GetError());
-    SDL_GL_MakeCurrent(w, static_cast<SDL_GLContext>(context_));
-    glViewport(0, 0, width, height);
+    window_ = new fw::Window(width, height, "", {0});
 }
 
-GlTestContext::~GlTestContext() {
-    if (context_)
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_)
-        SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+GlTestContext::~GlTestContext() { delete static_cast<fw::Window*>(window_); }
 
 std::uint32_t GlTestContext::pixel(int x, int y) const {
     std::uint32_t p = 0;
@@ -57,6 +36,6 @@ std::vector<std::uint8_t> GlTestContext::readBack() const {
     return rows;
 }
 
-void GlTestContext::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void GlTestContext::swap() { static_cast<fw::Window*>(window_)->swapBuffers(); }
 
 } // namespace testing_support

@@ -6,7 +6,7 @@
 
 namespace testing_support {
 
-// Opens a window of the given size with a GL 2.1-compatible context and makes it current.
+// Opens a window of the given size with a GL compatibility context and makes it current.
 // Needs a display (the tests run under Xvfb). One per test process at a time.
 class GlTestContext {
 public:
@@ -25,8 +25,7 @@ public:
     void swap();
 
 private:
-    void* window_ = nullptr;
-    void* context_ = nullptr;
+    void* window_ = nullptr; // fw::Window
     int width_;
     int height_;
 };

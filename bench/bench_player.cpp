@@ -1,0 +1,98 @@
+// bench_player.cpp -- building and destroying one player with its 100 pellets.
+#include "objects/bullet.h"
+#include "objects/physics_body.h"
+#include "objects/physics_world.h"
+#include "objects/player.h"
+#include "platform/resources.h"
+#include "render/render_data.h"
+#include "render/sprite_sheet.h"
+#include "render/stats_overlay.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The player's sheet is a texture, so a GL context must be current; a hidden window gives one,
+// and with no display SDL's offscreen (EGL) driver does.
+class HiddenGlWindow {
+public:
+    HiddenGlWindow() {
+        if (!std::getenv("DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error_ = std::string("SDL video: ") + SDL_GetError();
+            return;
+        }
+        window_ = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+        if (!context_)
+            error_ = std::string("GL context: ") + SDL_GetError();
+    }
+    ~HiddenGlWindow() {
+        if (context_)
+            SDL_GL_DeleteContext(context_);
+        if (window_)
+            SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::string error_;
+};
+
+// As World::createPlayer builds one, minus the sheet, which is made once outside the timing.
+vor::Player* createPlayer(vor::SpriteSheet* sheet) {
+    auto* sprite =
+        new vor::RenderData(fw::loadEmbeddedResource("../resources/square.obj", 133, "RZ_OBJ"),
+                            sheet, 0.05f, 0.0f, 32, 32);
+    auto* body = new vor::PhysicsBody;
+    body->shape = new btSphereShape(0.25f);
+    body->mass = 1;
+    body->collisionGroup = vor::PLAYER_GROUP;
+    body->collisionMask = vor::kPlayerMask;
+    vor::statsOverlay->rigidBodies += 1;
+    auto* player = new vor::Player(sprite, body, fw::Vec3f(-5, 3, 0), fw::Quatf(1, 0, 0, 0),
+                                   fw::Vec3f(1, 1, 1));
+    body->rigidBody->setLinearFactor(btVector3(1, 1, 0));
+    body->rigidBody->setAngularFactor(btVector3(0, 0, 1));
+    body->rigidBody->setDamping(0.2f, 0);
+    return player;
+}
+
+// Goal on this machine: under 5 ms per player, all 101 meshes parsed and bodies made and freed.
+void BM_BuildAndDestroyPlayer(benchmark::State& state) {
+    const HiddenGlWindow gl;
+    if (!gl.error().empty()) {
+        state.SkipWithError(gl.error().c_str());
+        return;
+    }
+    vor::createPhysicsWorld();
+    vor::dynamicsWorld->setGravity(btVector3(0, 0, 0));
+    vor::statsOverlay = new vor::StatsOverlay();
+    {
+        vor::SpriteSheet sheet(fw::loadEmbeddedResource("../resources/player.png", 142, "RZ_TEX"));
+        for (auto _ : state) {
+            vor::Player* player = createPlayer(&sheet);
+            benchmark::DoNotOptimize(player);
+            delete player;
+        }
+        vor::Player* probe = createPlayer(&sheet);
+        state.counters["vertices/pellet"] =
+            static_cast<double>(probe->bullets.front()->renderData->mesh.getNumVertices());
+        delete probe;
+    }
+    delete vor::statsOverlay;
+    vor::statsOverlay = nullptr;
+    vor::destroyPhysicsWorld();
+}
+BENCHMARK(BM_BuildAndDestroyPlayer)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,42 @@
+// input.h -- the controls of one player: held flags, the keyboard bindings and the per-step
+// turning and thrust.
+#pragma once
+
+#include "platform/events.h"
+
+namespace vor {
+
+class Player;
+
+class Input {
+public:
+    explicit Input(Player* player);
+    virtual ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // Once per fixed step, after World::step: gamepad detection and polling, then turning and
+    // thrust for this Input's player.
+    void update();
+
+    // The keyboard handlers. They act on the Inputs of slots 1 and 2, the World and the
+    // application, whichever Input they are called on; true for every bound key.
+    bool keyDown(fw::KeyEvent event);
+    bool keyUp(fw::KeyEvent event);
+
+    bool shootHeld = false;
+    bool thrustHeld = false;
+    bool turnLeft = false; // never true together with turnRight
+    bool turnRight = false;
+    Player* player; // not owned: the World owns its players
+};
+
+// The press rules the keyboard and the gamepads share: in READY a press requests the start
+// (once the wait is over); in PLAYING it acts for a live player; otherwise nothing.
+void pressThrust(Input* input);
+void pressShoot(Input* input);
+
+// Input::update calls left until the next gamepad detection, shared by all Inputs.
+extern int redetectCountdown;
+
+} // namespace vor

@@ -1,0 +1,59 @@
+// physics_body.cpp -- rigid bodies entering, moving within and leaving the physics world.
+#include "objects/physics_body.h"
+
+#include "objects/object_data.h"
+#include "objects/physics_world.h"
+#include "render/stats_overlay.h"
+
+namespace vor {
+
+void createRigidBody(PhysicsBody* body, const btVector3& position, const btQuaternion& rotation,
+                     ObjectData* owner) {
+    body->motionState = new btDefaultMotionState(btTransform(rotation, position));
+    // Computed for every mass: a static body (mass 0) gets zero inertia this way too.
+    btVector3 inertia(0, 0, 0);
+    body->shape->calculateLocalInertia(body->mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(body->mass, body->motionState, body->shape,
+                                                  inertia);
+    body->rigidBody = new btRigidBody(info);
+    body->rigidBody->setUserPointer(owner);
+    // Sleeping bodies would stop reporting contacts and ignore the thrust force.
+    body->rigidBody->setActivationState(DISABLE_DEACTIVATION);
+    dynamicsWorld->addRigidBody(body->rigidBody, body->collisionGroup, body->collisionMask);
+}
+
+void teleportBody(PhysicsBody* body, const btVector3& position, const btQuaternion& rotation) {
+    btRigidBody* rb = body->rigidBody;
+    // Out of the world while it moves, so the broadphase sees a fresh body at the new place
+    // rather than a sweep through everything in between.
+    dynamicsWorld->removeRigidBody(rb);
+    rb->setLinearVelocity(btVector3(0, 0, 0));
+    rb->setAngularVelocity(btVector3(0, 0, 0));
+    const btTransform t(rotation, position);
+    rb->setCenterOfMassTransform(t);
+    body->motionState->setWorldTransform(t);
+    rb->setActivationState(DISABLE_DEACTIVATION);
+    dynamicsWorld->addRigidBody(rb, body->collisionGroup, body->collisionMask);
+    rb->clearForces();
+    rb->activate();
+}
+
+void freePhysicsBody(PhysicsBody* body) {
+    statsOverlay->rigidBodies -= 1;
+    dynamicsWorld->removeRigidBody(body->rigidBody);
+    delete body->motionState;
+    delete body->rigidBody;
+    delete body->shape;
+    delete body;
+}
+
+bool onContactProcessed(btManifoldPoint&, void* body0, void* body1) {
+    // Every body in the world was made by createRigidBody, so both owners exist.
+    auto* a = static_cast<ObjectData*>(static_cast<btCollisionObject*>(body0)->getUserPointer());
+    auto* b = static_cast<ObjectData*>(static_cast<btCollisionObject*>(body1)->getUserPointer());
+    a->collide(b);
+    b->collide(a);
+    return true;
+}
+
+} // namespace vor

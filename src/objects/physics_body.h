@@ -1,0 +1,47 @@
+// physics_body.h -- a game object's rigid body, the collision groups, and the body operations.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+#include <cstdint>
+
+namespace vor {
+
+class ObjectData;
+
+// Single bits; a body touches another only when each one's group is in the other's mask.
+enum CollisionGroup : std::uint16_t {
+    WALL_GROUP = 4,
+    PLAYER_GROUP = 8,
+    PROJECTILE_GROUP = 16,
+};
+
+constexpr std::uint16_t kWallMask = 31;
+constexpr std::uint16_t kPlayerMask = 31;
+constexpr std::uint16_t kProjectileMask = WALL_GROUP | PLAYER_GROUP; // pellets never meet pellets
+
+// Filled by the object's maker (shape, mass, group, mask), completed by createRigidBody.
+struct PhysicsBody {
+    btCollisionShape* shape = nullptr; // owned
+    btRigidBody* rigidBody = nullptr;  // owned
+    float mass = 0;                    // 0 makes the body static
+    std::uint16_t collisionGroup = 0;
+    std::uint16_t collisionMask = 0;
+    btDefaultMotionState* motionState = nullptr; // owned
+};
+
+// Makes the motion state and the rigid body of a filled record, owned by `owner`, and adds the
+// body to the world at rest at the given place. The only way a body enters the world.
+void createRigidBody(PhysicsBody* body, const btVector3& position, const btQuaternion& rotation,
+                     ObjectData* owner);
+
+// Moves a body that is in the world to a new place and brings it to rest, with no pending force.
+// Its motion state holds the new place at once. Never call it from inside a contact reaction.
+void teleportBody(PhysicsBody* body, const btVector3& position, const btQuaternion& rotation);
+
+// Takes the body out of the world and deletes it with its record.
+void freePhysicsBody(PhysicsBody* body);
+
+// The contact-processed callback: passes every valid contact point on to both objects.
+bool onContactProcessed(btManifoldPoint& point, void* body0, void* body1);
+
+} // namespace vor

@@ -1,0 +1,127 @@
+// player.cpp -- a player's construction with its pellet pool, drawing, update, thrust, respawn.
+#include "objects/player.h"
+
+#include "objects/bullet.h"
+#include "objects/physics_body.h"
+#include "objects/sound.h"
+#include "platform/resources.h"
+#include "render/render_data.h"
+#include "render/sprite_sheet.h"
+#include "render/stats_overlay.h"
+
+namespace vor {
+
+namespace {
+
+// A pellet's drawn sphere (diameter 1 in the mesh) at this scale matches its physics sphere.
+constexpr float kPelletRadius = 0.1f; // arena units
+constexpr float kPelletMass = 100.0f;
+constexpr float kPelletScale = 2 * kPelletRadius;
+constexpr float kPelletOutline = 0.2f;
+// The thrust animation's first row: the resting cell and seven more.
+constexpr int kThrustCellsAfterBase = 7;
+constexpr float kLinearDamping = 0.2f;
+
+Bullet* makePellet() {
+    auto* body = new PhysicsBody;
+    body->shape = new btSphereShape(kPelletRadius);
+    body->mass = kPelletMass;
+    body->collisionGroup = PROJECTILE_GROUP;
+    body->collisionMask = kProjectileMask;
+    statsOverlay->rigidBodies += 1;
+    // Every pellet parses its own sphere: nothing is shared between render data.
+    auto* renderData =
+        new RenderData(fw::loadEmbeddedResource("../resources/sphere.obj", 132, "RZ_OBJ"),
+                       fw::ColorA(1, 0, 0, 1), fw::DataSourceRef());
+    auto* pellet = new Bullet(renderData, body, fw::Vec3f(0, 0, kParkZ), fw::Quatf(1, 0, 0, 0),
+                              fw::Vec3f(kPelletScale));
+    pellet->active = false;
+    pellet->parkPending = false;
+    renderData->outline = kPelletOutline;
+    return pellet;
+}
+
+} // namespace
+
+Player::Player(RenderData* renderData, PhysicsBody* physicsBody, const fw::Vec3f& position,
+               const fw::Quatf& rotation, const fw::Vec3f& scale)
+    : ObjectData(renderData, physicsBody, position, rotation, scale), spawnPosition(position),
+      spawnRotation(rotation), baseFrame(renderData ? renderData->firstFrame : 0) {
+    bullets.reserve(kPelletsPerPlayer);
+    for (int i = 0; i < kPelletsPerPlayer; ++i)
+        bullets.push_back(makePellet());
+}
+
+Player::~Player() {
+    for (Bullet* pellet : bullets)
+        delete pellet;
+    bullets.clear();
+    bullets.shrink_to_fit();
+}
+
+void Player::draw() {
+    ObjectData::draw();
+    for (Bullet* pellet : bullets)
+        pellet->draw();
+}
+
+void Player::update(float dt) {
+    // First, so the body read below is already at the place of death.
+    if (deathPending)
+        die();
+    ObjectData::update(dt);
+    for (Bullet* pellet : bullets)
+        pellet->update(dt);
+    if (thrusting) {
+        if (renderData && renderData->sheet) {
+            const auto columns = renderData->sheet->columns;
+            const float rowPeriod = renderData->frameTime * static_cast<float>(columns);
+            // Strict on both sides, and thrustTime only grows: at most one switch per thrust.
+            if (thrustTime < rowPeriod && thrustTime + dt > rowPeriod) {
+                renderData->firstFrame += static_cast<int>(columns);
+                renderData->lastFrame += static_cast<int>(columns);
+            }
+        }
+        thrustTime += dt;
+    }
+}
+
+void Player::startThrust() {
+    thrustTime = 0;
+    thrusting = true;
+    playResourceSound("../resources/Explosion1.wav", 162);
+    if (renderData) {
+        renderData->elapsed = 0;
+        renderData->firstFrame = baseFrame;
+        renderData->lastFrame = baseFrame + kThrustCellsAfterBase;
+    }
+}
+
+void Player::stopThrust() {
+    thrustTime = 0;
+    thrusting = false;
+    if (renderData) {
+        renderData->elapsed = 0;
+        renderData->firstFrame = baseFrame;
+        renderData->lastFrame = baseFrame;
+    }
+}
+
+void Player::respawn() {
+    setPosition(spawnPosition.x, spawnPosition.y, spawnPosition.z);
+    rotation = spawnRotation;
+    if (physicsBody) {
+        teleportBody(physicsBody, btVector3(position.x, position.y, position.z),
+                     btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
+        btRigidBody* body = physicsBody->rigidBody;
+        // Ships move in the arena plane and turn only about its normal.
+        body->setLinearFactor(btVector3(1, 1, 0));
+        body->setAngularFactor(btVector3(0, 0, 1));
+        body->setDamping(kLinearDamping, 0);
+    }
+    thrustTime = 0;
+    alive = true;
+    thrusting = false;
+}
+
+} // namespace vor

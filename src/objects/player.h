@@ -1,0 +1,64 @@
+// player.h -- a player's ship: a sprite on a sphere body, its pellet pool, thrust and firing.
+#pragma once
+
+#include "objects/object_data.h"
+
+#include <vector>
+
+namespace vor {
+
+class Bullet;
+
+constexpr int kPelletsPerPlayer = 100;
+
+// A player is made by World::createPlayer, which passes a sprite render data (with its sheet)
+// and a filled sphere body, then gives the rigid body its planar factors and damping. The
+// constructor makes all 100 pellets with their bodies at once; firing and parking only reuse them.
+class Player : public ObjectData {
+public:
+    // renderData: a sprite render data, whose first frame becomes the resting cell. physicsBody:
+    // filled (shape, mass, group, mask) and counted into the overlay by the maker.
+    Player(RenderData* renderData, PhysicsBody* physicsBody, const fw::Vec3f& position,
+           const fw::Quatf& rotation, const fw::Vec3f& scale);
+    // Deletes the pellets in pool order, then the player's own render data and body.
+    ~Player() override;
+
+    // The sprite, then every pellet (only those in flight show). Dead players are drawn too.
+    void draw() override;
+    // A recorded wall death first, then the body and sprite clock, the pellets and the thrust
+    // animation's switch to its second row after one row period.
+    void update(float dt) override;
+    // A pellet knocks the player back along its flight; a wall records the death, once.
+    void collide(ObjectData* other) override;
+    // Launches up to shotsPerBurst inactive pellets with a random spread and pushes the player
+    // back, also when no pellet is free. Never from inside the physics step.
+    virtual void shoot();
+    virtual void startThrust();
+    virtual void stopThrust();
+    // Back to the spawn place and orientation, at rest, alive and not thrusting. Leaves the
+    // sprite's frames, the wins and the pellets in flight alone.
+    virtual void respawn();
+
+    std::vector<Bullet*> bullets; // owned, in creation order; never resized after construction
+    int shotsPerBurst = 10;
+    bool alive = true;
+    bool thrusting = false;
+    float thrustTime = 0; // s since the last startThrust, advanced only while thrusting
+    int wins = 0;
+    fw::Vec3f spawnPosition;   // arena units
+    fw::Quatf spawnRotation;   // x, y, z, w
+    int baseFrame;             // the resting cell, first cell of the thrust animation
+    bool deathPending = false; // a wall contact was reported; the next update carries it out
+
+private:
+    // Carries out a recorded wall death, outside the physics step.
+    void die();
+};
+
+// A pellet's direction before it is turned by the shooter's rotation, from its two rand() draws:
+// (side, forward, 0) with forward = 1 + spread(firstDraw) and side = spread(secondDraw), where
+// spread(r) = ((r mod 20000) − 10000) / 50000, from −0.2 to 0.19998. The spread and the 1 are
+// added in double precision and stored as floats.
+fw::Vec3f pelletDirection(int firstDraw, int secondDraw);
+
+} // namespace vor

@@ -1,0 +1,418 @@
+// texture_font.cpp -- glyph atlases rendered with SDL2_ttf, line breaking with libunibreak, and
+// the textured quads that draw a string into a rectangle.
+#include "platform/texture_font.h"
+
+#include "platform/gl.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <linebreak.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+namespace fw {
+
+namespace {
+
+constexpr char32_t replacementChar = 0xFFFD;
+constexpr int atlasPadding = 1; // empty texels around each glyph, so filtering never bleeds
+
+// One code point from UTF-8 at `i`, which moves past it. A malformed byte reads as U+FFFD and is
+// skipped alone, so bad text still lays out (the replacement is not in any glyph set we render).
+char32_t nextCodepoint(const std::string& text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    int length = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07;
+    } else {
+        ++i;
+        return replacementChar;
+    }
+    if (i + length > text.size()) {
+        ++i;
+        return replacementChar;
+    }
+    for (int k = 1; k < length; ++k) {
+        const unsigned char c = byte(i + k);
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return replacementChar;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    static const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return replacementChar;
+    }
+    i += length;
+    return cp;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Spaces and control characters: they may hang past the box's right edge at the end of a line.
+bool isBlank(char32_t cp) {
+    return cp <= 0x20 || cp == 0x3000;
+}
+
+void initLineBreakingOnce() {
+    static const bool done = [] {
+        init_linebreak();
+        return true;
+    }();
+    (void)done;
+}
+
+struct Glyph {
+    int atlas = -1;  // index into the atlases, -1 for a glyph without ink (a space)
+    int tx = 0;      // texel column of the ink's left edge in its atlas
+    int ty = 0;      // texel row of the ink's top edge
+    int width = 0;   // ink size in texels, which are pixels at scale 1
+    int height = 0;  //
+    int left = 0;    // ink's left edge relative to the pen, pixels
+    int top = 0;     // ink's top edge relative to the baseline, pixels (negative: above it)
+    int advance = 0; // pen movement, pixels
+};
+
+struct Quad {
+    int atlas;
+    float x1, y1, x2, y2; // drawing units (window pixels under the window projection)
+    float u1, v1, u2, v2; // texture coordinates
+};
+
+// Shelf packing into alpha images of the atlas size; the images go to GL once all are placed.
+class AtlasPacker {
+public:
+    AtlasPacker(int width, int height) : width_(width), height_(height) {}
+
+    // Copies `alpha` (w by h, rows of `pitch` bytes) into an atlas; false when it can never fit.
+    bool place(const unsigned char* alpha, int pitch, int w, int h, Glyph& glyph) {
+        if (w + 2 * atlasPadding > width_ || h + 2 * atlasPadding > height_)
+            return false;
+        if (images_.empty() || x_ + w + atlasPadding > width_) {
+            x_ = atlasPadding;
+            y_ += rowHeight_ + atlasPadding;
+            rowHeight_ = 0;
+        }
+        if (images_.empty() || y_ + h + atlasPadding > height_) {
+            images_.emplace_back(static_cast<std::size_t>(width_) * height_, 0);
+            x_ = atlasPadding;
+            y_ = atlasPadding;
+            rowHeight_ = 0;
+        }
+        std::vector<unsigned char>& image = images_.back();
+        for (int row = 0; row < h; ++row)
+            std::copy(alpha + row * pitch, alpha + row * pitch + w,
+                      image.begin() + static_cast<std::size_t>(y_ + row) * width_ + x_);
+        glyph.atlas = static_cast<int>(images_.size()) - 1;
+        glyph.tx = x_;
+        glyph.ty = y_;
+        x_ += w + atlasPadding;
+        rowHeight_ = std::max(rowHeight_, h);
+        return true;
+    }
+
+    const std::vector<std::vector<unsigned char>>& images() const { return images_; }
+
+private:
+    int width_, height_;
+    int x_ = 0, y_ = 0, rowHeight_ = 0;
+    std::vector<std::vector<unsigned char>> images_;
+};
+
+// The glyph's ink as an alpha image with its offsets from the pen and the baseline. SDL2_ttf
+// draws a glyph into a surface whose top row lies one ascent above the baseline and whose left
+// column lies at the pen or, for ink left of the pen, at the ink's left edge.
+bool renderGlyph(TTF_Font* font, char32_t cp, int ascent, AtlasPacker& packer, Glyph& glyph) {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, cp, &minX, &maxX, &minY, &maxY, &advance) != 0)
+        return false;
+    glyph.advance = advance;
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
+    if (!rendered)
+        return false;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!surface)
+        return false;
+    SDL_LockSurface(surface);
+    const int w = surface->w, h = surface->h;
+    std::vector<unsigned char> alpha(static_cast<std::size_t>(w) * h);
+    int inkX1 = w, inkY1 = h, inkX2 = -1, inkY2 = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < w; ++x) {
+            const unsigned char a = static_cast<unsigned char>(row[x] >> 24);
+            alpha[static_cast<std::size_t>(y) * w + x] = a;
+            if (a) {
+                inkX1 = std::min(inkX1, x);
+                inkX2 = std::max(inkX2, x);
+                inkY1 = std::min(inkY1, y);
+                inkY2 = std::max(inkY2, y);
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    if (inkX2 < 0)
+        return true; // no ink: only the advance matters
+    glyph.width = inkX2 - inkX1 + 1;
+    glyph.height = inkY2 - inkY1 + 1;
+    glyph.left = std::min(0, minX) + inkX1;
+    glyph.top = inkY1 - ascent;
+    return packer.place(&alpha[static_cast<std::size_t>(inkY1) * w + inkX1], w, glyph.width,
+                        glyph.height, glyph);
+}
+
+} // namespace
+
+std::string defaultGlyphSet() {
+    std::string set;
+    for (char32_t cp = 0x20; cp <= 0x7E; ++cp)
+        appendUtf8(set, cp);
+    for (char32_t cp = 0xA0; cp <= 0xFF; ++cp)
+        appendUtf8(set, cp);
+    return set;
+}
+
+struct TextureFont::Impl {
+    TextureFont::Format format;
+    std::unordered_map<char32_t, Glyph> glyphs;
+    std::vector<GLuint> atlases;
+    // Scratch of one draw, kept so that drawing every frame does not reallocate.
+    std::vector<char> breaks;
+    std::vector<Quad> quads;
+
+    const Glyph* find(char32_t cp) const {
+        const auto it = glyphs.find(cp);
+        return it == glyphs.end() ? nullptr : &it->second;
+    }
+};
+
+TextureFont::TextureFont(const Font& font) : font_(font), impl_(std::make_unique<Impl>()) {}
+
+TextureFont::~TextureFont() {
+    if (!impl_->atlases.empty())
+        glDeleteTextures(static_cast<GLsizei>(impl_->atlases.size()), impl_->atlases.data());
+}
+
+std::size_t TextureFont::atlasCount() const {
+    return impl_->atlases.size();
+}
+
+TextureFontRef TextureFont::create(const Font& font, const Format& format,
+                                   const std::string& glyphs) {
+    if (format.getTextureWidth() < 1 || format.getTextureHeight() < 1)
+        throw std::invalid_argument("A texture font's atlas must be at least 1 by 1 texel");
+    TextureFontRef result(new TextureFont(font));
+    Impl& impl = *result->impl_;
+    impl.format = format;
+
+    TTF_Font* native = font.native();
+    const int ascent = TTF_FontAscent(native);
+    AtlasPacker packer(format.getTextureWidth(), format.getTextureHeight());
+    for (std::size_t i = 0; i < glyphs.size();) {
+        const char32_t cp = nextCodepoint(glyphs, i);
+        if (cp == replacementChar || impl.glyphs.count(cp) || !TTF_GlyphIsProvided32(native, cp))
+            continue;
+        // A glyph that fails to render or cannot fit in an atlas is left out: it draws nothing
+        // and takes no room, like a character outside the set.
+        Glyph glyph;
+        if (renderGlyph(native, cp, ascent, packer, glyph))
+            impl.glyphs.emplace(cp, glyph);
+    }
+
+    const auto& images = packer.images();
+    impl.atlases.resize(images.size());
+    if (images.empty())
+        return result;
+    glGenTextures(static_cast<GLsizei>(images.size()), impl.atlases.data());
+    glPushAttrib(GL_TEXTURE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        glBindTexture(GL_TEXTURE_2D, impl.atlases[k]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, format.getTextureWidth(),
+                     format.getTextureHeight(), 0, GL_ALPHA, GL_UNSIGNED_BYTE, images[k].data());
+    }
+    glPopClientAttrib();
+    glPopAttrib();
+    return result;
+}
+
+float TextureFont::measureLine(const std::string& text) const {
+    int width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (const Glyph* g = impl_->find(nextCodepoint(text, i)))
+            width += g->advance;
+    }
+    return static_cast<float>(width);
+}
+
+void TextureFont::drawStringInRect(const std::string& text, const Rectf& rect, const Vec2f& offset,
+                                   const DrawOptions& options) {
+    const float scale = options.getScale();
+    if (text.empty() || !(scale > 0) || impl_->atlases.empty())
+        return;
+    initLineBreakingOnce();
+    std::vector<char>& breaks = impl_->breaks;
+    breaks.resize(text.size());
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), "en",
+                        breaks.data());
+
+    const float originX = rect.x1 + offset.x;
+    const float originY = rect.y1 + offset.y;
+    const float boxWidth = rect.width();
+    const float ascent = font_.getAscent();
+    const float lineSkip = font_.getLineSkip();
+    const float clipX1 = options.getClipHorizontal() ? rect.x1 : -INFINITY;
+    const float clipX2 = options.getClipHorizontal() ? rect.x2 : INFINITY;
+    const float clipY1 = options.getClipVertical() ? rect.y1 : -INFINITY;
+    const float clipY2 = options.getClipVertical() ? rect.y2 : INFINITY;
+    const auto snap = [&](float v) { return options.getPixelSnap() ? std::floor(v + 0.5f) : v; };
+
+    std::vector<Quad>& quads = impl_->quads;
+    quads.clear();
+    int line = 0;
+    int pen = 0; // pixels from the line's start, before scaling
+    for (std::size_t i = 0; i < text.size();) {
+        // One unbreakable run: up to and including the next break opportunity.
+        const std::size_t runStart = i;
+        int runWidth = 0, inkWidth = 0;
+        char breakAfter = LINEBREAK_NOBREAK;
+        while (i < text.size()) {
+            const char32_t cp = nextCodepoint(text, i);
+            if (const Glyph* g = impl_->find(cp)) {
+                runWidth += g->advance;
+                if (!isBlank(cp))
+                    inkWidth = runWidth;
+            }
+            breakAfter = breaks[i - 1];
+            if (breakAfter == LINEBREAK_MUSTBREAK || breakAfter == LINEBREAK_ALLOWBREAK)
+                break;
+        }
+        // Trailing blanks may hang past the edge; a run that fills a line alone stays whole.
+        if (pen > 0 && static_cast<float>(pen + inkWidth) * scale > boxWidth) {
+            ++line;
+            pen = 0;
+        }
+        const float lineTop = originY + static_cast<float>(line) * lineSkip * scale;
+        if (lineTop >= clipY2)
+            break; // this line and all after it lie below the clip
+        const float baseline = lineTop + ascent * scale;
+        for (std::size_t k = runStart; k < i;) {
+            const Glyph* g = impl_->find(nextCodepoint(text, k));
+            if (!g)
+                continue;
+            if (g->atlas >= 0) {
+                Quad q;
+                q.atlas = g->atlas;
+                q.x1 = snap(originX + static_cast<float>(pen + g->left) * scale);
+                q.y1 = snap(baseline + static_cast<float>(g->top) * scale);
+                q.x2 = q.x1 + static_cast<float>(g->width) * scale;
+                q.y2 = q.y1 + static_cast<float>(g->height) * scale;
+                const float texW = static_cast<float>(impl_->format.getTextureWidth());
+                const float texH = static_cast<float>(impl_->format.getTextureHeight());
+                q.u1 = static_cast<float>(g->tx) / texW;
+                q.v1 = static_cast<float>(g->ty) / texH;
+                q.u2 = static_cast<float>(g->tx + g->width) / texW;
+                q.v2 = static_cast<float>(g->ty + g->height) / texH;
+                // Cut the quad to the clip rectangle, moving its texture coordinates with it.
+                const float cx1 = std::max(q.x1, clipX1), cx2 = std::min(q.x2, clipX2);
+                const float cy1 = std::max(q.y1, clipY1), cy2 = std::min(q.y2, clipY2);
+                if (cx1 < cx2 && cy1 < cy2) {
+                    const float du = (q.u2 - q.u1) / (q.x2 - q.x1);
+                    const float dv = (q.v2 - q.v1) / (q.y2 - q.y1);
+                    q.u1 += (cx1 - q.x1) * du;
+                    q.u2 -= (q.x2 - cx2) * du;
+                    q.v1 += (cy1 - q.y1) * dv;
+                    q.v2 -= (q.y2 - cy2) * dv;
+                    q.x1 = cx1, q.x2 = cx2, q.y1 = cy1, q.y2 = cy2;
+                    quads.push_back(q);
+                }
+            }
+            pen += g->advance;
+        }
+        if (breakAfter == LINEBREAK_MUSTBREAK) {
+            ++line;
+            pen = 0;
+        }
+    }
+    if (quads.empty())
+        return;
+
+    // Textures on unit 0 with an identity texture matrix (sprite drawing moves it), no culling:
+    // the quads' winding depends on the caller's projection.
+    GLint activeUnit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    glActiveTexture(GL_TEXTURE0);
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT | GL_POLYGON_BIT |
+                 GL_CURRENT_BIT);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    for (std::size_t a = 0; a < impl_->atlases.size(); ++a) {
+        glBindTexture(GL_TEXTURE_2D, impl_->atlases[a]);
+        glBegin(GL_QUADS);
+        for (const Quad& q : quads) {
+            if (q.atlas != static_cast<int>(a))
+                continue;
+            glTexCoord2f(q.u1, q.v1);
+            glVertex2f(q.x1, q.y1);
+            glTexCoord2f(q.u1, q.v2);
+            glVertex2f(q.x1, q.y2);
+            glTexCoord2f(q.u2, q.v2);
+            glVertex2f(q.x2, q.y2);
+            glTexCoord2f(q.u2, q.v1);
+            glVertex2f(q.x2, q.y1);
+        }
+        glEnd();
+    }
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glPopAttrib();
+    glActiveTexture(static_cast<GLenum>(activeUnit));
+}
+
+} // namespace fw

@@ -1,0 +1,224 @@
+// window.cpp -- the SDL window, its GL context and the translation of SDL events into signals.
+#include "platform/window.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+namespace fw {
+
+namespace {
+
+Window* currentWindow = nullptr;
+
+SDL_Window* sdl(void* w) { return static_cast<SDL_Window*>(w); }
+
+int keyCodeOf(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_UP:
+        return KEY_UP;
+    case SDLK_DOWN:
+        return KEY_DOWN;
+    case SDLK_RIGHT:
+        return KEY_RIGHT;
+    case SDLK_LEFT:
+        return KEY_LEFT;
+    default:
+        break;
+    }
+    // SDL gives printable keys their (lower-case) character code and the rest a scancode with
+    // bit 30 set; the latter are moved above every ASCII code so a keypad digit never reads as
+    // the digit itself.
+    if (key & SDLK_SCANCODE_MASK)
+        return KEY_OTHER_BASE + (key & ~SDLK_SCANCODE_MASK);
+    return key;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver is unloaded before LeakSanitizer looks at the heap, and what it keeps for the
+// whole process then shows as leaks in an unknown module, which no suppression can name. Pinning
+// the loaded driver modules keeps their frames readable, and the suppressions apply.
+void pinGlDriverModules() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void pinGlDriverModules() {}
+#endif
+
+void setSampleAttributes(int samples) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+}
+
+} // namespace
+
+Window::Window(int width, int height, const std::string& title,
+               const std::vector<int>& sampleCounts) {
+    // A touch must reach the touch signals only, not also as a synthetic click.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("Could not start the video system: ") +
+                                 SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    std::string lastError = "no sample count to try";
+    // Drivers refuse some multisample visuals already when the window is made (GLX has no
+    // matching visual), so each count is tried for the window and its context together.
+    for (int samples : sampleCounts) {
+        setSampleAttributes(samples);
+        SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                         SDL_WINDOWPOS_UNDEFINED, width, height,
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        if (!w) {
+            lastError = SDL_GetError();
+            continue;
+        }
+        SDL_GLContext c = SDL_GL_CreateContext(w);
+        if (!c) {
+            lastError = SDL_GetError();
+            SDL_DestroyWindow(w);
+            continue;
+        }
+        window_ = w;
+        context_ = c;
+        samples_ = samples;
+        break;
+    }
+    if (!window_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("Could not open an OpenGL window: " + lastError);
+    }
+    SDL_GL_MakeCurrent(sdl(window_), static_cast<SDL_GLContext>(context_));
+    pinGlDriverModules();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdl(window_), &w, &h);
+    glViewport(0, 0, w, h);
+    currentWindow = this;
+}
+
+Window::~Window() {
+    if (currentWindow == this)
+        currentWindow = nullptr;
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    SDL_DestroyWindow(sdl(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Window* Window::current() { return currentWindow; }
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl(window_), &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl(window_), &w, &h);
+    return h;
+}
+
+void Window::setSize(int width, int height) { SDL_SetWindowSize(sdl(window_), width, height); }
+
+void Window::setFullScreen(bool fullScreen, const FullScreenOptions&) {
+    if (SDL_SetWindowFullscreen(sdl(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        std::fprintf(stderr, "Could not switch full screen: %s\n", SDL_GetError());
+}
+
+bool Window::isFullScreen() const {
+    return (SDL_GetWindowFlags(sdl(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::setVerticalSync(bool on) {
+    // Refused under Xvfb; the main loop paces itself, so a refusal changes nothing.
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void Window::swapBuffers() { SDL_GL_SwapWindow(sdl(window_)); }
+
+bool Window::pumpEvents() {
+    bool running = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            running = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                int w = 0, h = 0;
+                SDL_GL_GetDrawableSize(sdl(window_), &w, &h);
+                glViewport(0, 0, w, h);
+                resize_();
+            } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                running = false;
+            }
+            break;
+        case SDL_KEYDOWN:
+            keyDown_(KeyEvent(keyCodeOf(e.key.keysym.sym), e.key.repeat != 0));
+            break;
+        case SDL_KEYUP:
+            keyUp_(KeyEvent(keyCodeOf(e.key.keysym.sym)));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID)
+                break;
+            if (e.button.button == SDL_BUTTON_LEFT)
+                leftDown_ = true;
+            mouseDown_(MouseEvent(e.button.x, e.button.y, e.button.button == SDL_BUTTON_LEFT));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID)
+                break;
+            if (e.button.button == SDL_BUTTON_LEFT)
+                leftDown_ = false;
+            mouseUp_(MouseEvent(e.button.x, e.button.y, e.button.button == SDL_BUTTON_LEFT));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && e.motion.state != 0)
+                mouseDrag_(MouseEvent(e.motion.x, e.motion.y, leftDown_));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Touch t{static_cast<long long>(e.tfinger.fingerId), e.tfinger.x * width(),
+                          e.tfinger.y * height()};
+            TouchEvent te({t});
+            if (e.type == SDL_FINGERDOWN)
+                touchesBegan_(te);
+            else if (e.type == SDL_FINGERMOTION)
+                touchesMoved_(te);
+            else
+                touchesEnded_(te);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return running;
+}
+
+int windowWidth() { return currentWindow ? currentWindow->width() : 0; }
+int windowHeight() { return currentWindow ? currentWindow->height() : 0; }
+
+} // namespace fw

@@ -1,0 +1,70 @@
+// window.h -- the one application window: an SDL window with an OpenGL compatibility context,
+// its event signals and its size. The application base class owns it; tests may make one alone.
+#pragma once
+
+#include "platform/events.h"
+
+#include <boost/signals2/signal.hpp>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+struct FullScreenOptions {}; // the defaults: the desktop's resolution, no display change
+
+class Window {
+public:
+    // Opens the window and makes its context current. Multisampling is tried at each count of
+    // `sampleCounts` in turn (0 means none) until the driver accepts one; throws
+    // std::runtime_error with SDL's message when no window can be made at all.
+    Window(int width, int height, const std::string& title, const std::vector<int>& sampleCounts);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    int width() const;
+    int height() const;
+    int samples() const { return samples_; }
+    // Asks for a new client size; the size-change event (viewport, resizeSignal) follows with
+    // the next pumpEvents.
+    void setSize(int width, int height);
+    void setFullScreen(bool fullScreen, const FullScreenOptions& options = FullScreenOptions());
+    bool isFullScreen() const;
+    // Swap interval 1 or 0; a driver that refuses (Xvfb does) is not an error.
+    void setVerticalSync(bool on);
+    void swapBuffers();
+
+    // Handles every pending event: key and mouse events go to the signals, a size change sets the
+    // viewport and then fires resizeSignal. Returns false once a quit was asked for (the window's
+    // close button, SIGINT, SIGTERM).
+    bool pumpEvents();
+
+    boost::signals2::signal<void(KeyEvent)>& keyDownSignal() { return keyDown_; }
+    boost::signals2::signal<void(KeyEvent)>& keyUpSignal() { return keyUp_; }
+    boost::signals2::signal<void(MouseEvent)>& mouseDownSignal() { return mouseDown_; }
+    boost::signals2::signal<void(MouseEvent)>& mouseUpSignal() { return mouseUp_; }
+    boost::signals2::signal<void(MouseEvent)>& mouseDragSignal() { return mouseDrag_; }
+    boost::signals2::signal<void(TouchEvent)>& touchesBeganSignal() { return touchesBegan_; }
+    boost::signals2::signal<void(TouchEvent)>& touchesMovedSignal() { return touchesMoved_; }
+    boost::signals2::signal<void(TouchEvent)>& touchesEndedSignal() { return touchesEnded_; }
+    boost::signals2::signal<void()>& resizeSignal() { return resize_; }
+
+    // The window that was made last and is still open, or null.
+    static Window* current();
+
+private:
+    void* window_ = nullptr;  // SDL_Window
+    void* context_ = nullptr; // SDL_GLContext
+    int samples_ = 0;
+    bool leftDown_ = false;
+    boost::signals2::signal<void(KeyEvent)> keyDown_, keyUp_;
+    boost::signals2::signal<void(MouseEvent)> mouseDown_, mouseUp_, mouseDrag_;
+    boost::signals2::signal<void(TouchEvent)> touchesBegan_, touchesMoved_, touchesEnded_;
+    boost::signals2::signal<void()> resize_;
+};
+
+// The size of Window::current() in pixels; 0 when there is none.
+int windowWidth();
+int windowHeight();
+
+} // namespace fw

@@ -1,0 +1,27 @@
+// sprite_sheet.cpp -- loading a sheet image and the size of its cells.
+#include "render/sprite_sheet.h"
+
+#include "platform/image.h"
+
+namespace vor {
+
+SpriteSheet::SpriteSheet(const fw::DataSourceRef& imageSource) {
+    columns = 8;
+    rows = 8;
+    texture = fw::Texture(fw::loadImageSource(imageSource), fw::Texture::Format());
+    cellWidth = static_cast<std::uint32_t>(texture.getWidth()) / columns;
+    cellHeight = static_cast<std::uint32_t>(texture.getHeight()) / rows;
+    texture.setMinFilter(GL_NEAREST);
+    texture.setMagFilter(GL_NEAREST);
+}
+
+SpriteSheet::~SpriteSheet() = default;
+
+fw::Vec2f SpriteSheet::getCellSize() const {
+    const double width = texture.getWidth();
+    const double height = texture.getHeight();
+    return fw::Vec2f(static_cast<float>(cellWidth / width),
+                     static_cast<float>(cellHeight / height));
+}
+
+} // namespace vor

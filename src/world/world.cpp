@@ -1,0 +1,162 @@
+// world.cpp -- the World's construction from the embedded assets, and its destruction.
+#include "world/world.h"
+
+#include "app/app.h"
+#include "objects/object_data.h"
+#include "objects/physics_body.h"
+#include "objects/physics_world.h"
+#include "objects/player.h"
+#include "platform/gl.h"
+#include "platform/image.h"
+#include "platform/options_panel.h"
+#include "platform/resources.h"
+#include "render/render_data.h"
+#include "render/sprite_sheet.h"
+#include "render/stats_overlay.h"
+
+namespace vor {
+
+World* world = nullptr;
+
+const char* const gameStateNames[7] = {"TITLE",   "READY",   "PLAYING", "P1_WINS",
+                                       "P2_WINS", "P3_WINS", "P4_WINS"};
+
+namespace {
+
+// The window's width over its height, divided in double precision and kept as a float.
+float windowAspect() {
+    return static_cast<float>(static_cast<double>(fw::windowWidth()) /
+                              static_cast<double>(fw::windowHeight()));
+}
+
+// Pixel art stays sharp however far it is stretched.
+fw::Texture loadPixelArt(const char* pathHint, int id) {
+    fw::Texture texture(fw::loadImageSource(fw::loadEmbeddedResource(pathHint, id, "RZ_TEX")));
+    texture.setMinFilter(GL_NEAREST);
+    texture.setMagFilter(GL_NEAREST);
+    return texture;
+}
+
+fw::SoundSourceRef loadClip(const std::string& pathHint, int id) {
+    return fw::loadSoundSource(fw::loadEmbeddedResource(pathHint, id, "RZ_AUDIO"));
+}
+
+const fw::Quatf kIdentity(1, 0, 0, 0); // glm takes w first
+
+struct WallSpec {
+    fw::Vec3f halfExtents; // of the collision box
+    fw::Vec3f position;
+    fw::Vec3f scale; // drawn size: the unit cube scaled
+};
+
+// Players before their sheets, which their render data point to.
+void deleteObjects(World& w) {
+    for (ObjectData* wall : w.walls)
+        delete wall;
+    for (ObjectData* line : w.gridLines)
+        delete line;
+    for (Player* player : w.players)
+        delete player;
+    for (SpriteSheet* sheet : w.playerSheets)
+        delete sheet;
+    w.walls.clear();
+    w.gridLines.clear();
+    w.players.clear();
+    w.playerSheets.clear();
+}
+
+} // namespace
+
+World::World() {
+    // A missing resource ends the program; until then the walls and grid lines made so far
+    // leave the physics world and the overlay's counts as the exception passes.
+    struct Unfinished {
+        World& world;
+        bool done = false;
+        ~Unfinished() {
+            if (!done)
+                deleteObjects(world);
+        }
+    } unfinished{*this};
+
+    // Camera: from above, looking down -z at the arena's centre; +x right and +y up on screen.
+    camera.setPerspective(60.0f, windowAspect(), 1.0f, 1000.0f);
+    camera.lookAt(fw::Vec3f(0, 0, cameraDistance), fw::Vec3f(0, 0, 0));
+
+    appInstance->setFullScreen(fullScreen);
+    dynamicsWorld->setGravity(gravityEnabled ? btVector3(0, -20, 0) : btVector3(0, 0, 0));
+
+    // The arena is 40 units wide and as high as the window's aspect allows.
+    const float arenaHeight = static_cast<float>(40.0 / static_cast<double>(windowAspect()));
+    const float halfHeight = arenaHeight * 0.5f;
+    // Drawn 1.2 times as long as their boxes so that they reach past the corners.
+    const float sideLength = static_cast<float>(1.2 * static_cast<double>(arenaHeight));
+    const WallSpec wallSpecs[4] = {
+        {{20, 0.5f, 0.5f}, {0, -halfHeight, 0}, {48, 1, 1}},         // bottom
+        {{20, 0.5f, 0.5f}, {0, halfHeight, 0}, {48, 1, 1}},          // top
+        {{0.5f, halfHeight, 0.5f}, {-20, 0, 0}, {1, sideLength, 1}}, // left
+        {{0.5f, halfHeight, 0.5f}, {20, 0, 0}, {1, sideLength, 1}},  // right
+    };
+    for (const WallSpec& spec : wallSpecs) {
+        const fw::DataSourceRef mesh =
+            fw::loadEmbeddedResource("../resources/cube.obj", 130, "RZ_OBJ");
+        auto* body = new PhysicsBody;
+        body->shape =
+            new btBoxShape(btVector3(spec.halfExtents.x, spec.halfExtents.y, spec.halfExtents.z));
+        body->mass = 0;
+        body->collisionGroup = WALL_GROUP;
+        body->collisionMask = kWallMask;
+        statsOverlay->rigidBodies += 1;
+        auto* renderData = new RenderData(mesh, fw::ColorA(1, 0, 0, 1), fw::DataSourceRef());
+        auto* wall = new ObjectData(renderData, body, spec.position, kIdentity, spec.scale);
+        body->rigidBody->setMassProps(0, btVector3(0, 0, 0));
+        renderData->outline = 0.2f;
+        walls.push_back(wall);
+    }
+
+    // Grid lines: 0.05 wide, 0.05 below the walls' bottom faces, without physics.
+    const fw::ColorA gridColor(0.2f, 0.2f, 0.2f, 1);
+    const auto addGridLine = [&](const fw::Vec3f& position, const fw::Vec3f& scale) {
+        auto* renderData =
+            new RenderData(fw::loadEmbeddedResource("../resources/square.obj", 133, "RZ_OBJ"),
+                           gridColor, fw::DataSourceRef());
+        gridLines.push_back(new ObjectData(renderData, nullptr, position, kIdentity, scale));
+    };
+    for (float x = -19; x < 20; x += 1)
+        addGridLine({x, 0, -0.55f}, {0.05f, arenaHeight, 1});
+    for (float y = 1 - halfHeight; y < halfHeight; y = static_cast<float>(double(y) + 1.0))
+        addGridLine({0, y, -0.55f}, {40, 0.05f, 1});
+
+    titleTexture = loadPixelArt("../resources/title.png", 143);
+    readyTexture = loadPixelArt("../resources/ready.png", 136);
+    goTexture = loadPixelArt("../resources/go.png", 137);
+    for (int i = 0; i < 4; ++i) {
+        const std::string hint = "../resources/p" + std::to_string(i + 1) + "_wins.png";
+        winTextures[i] = loadPixelArt(hint.c_str(), 138 + i);
+    }
+    for (int d = 0; d < 10; ++d) {
+        const std::string hint = "../resources/s" + std::to_string(d) + ".png";
+        digitTextures[d] = loadPixelArt(hint.c_str(), 150 + d);
+    }
+
+    musicClock = 16.0 / 3.0;
+    musicPeriod = 16.0 / 3.0;
+    introMusic = loadClip("../resources/BG_intro.wav", 170);
+    for (int i = 1; i <= 8; ++i)
+        backgroundMusic.push_back(
+            loadClip("../resources/BG" + std::to_string(i) + ".wav", 170 + i));
+
+    fw::checkedBoxColor = fw::ColorA(1, 0, 0, 1);
+    optionsPanel->addLabel("OPTIONS:");
+    optionsPanel->addSeparator();
+    // A new check box stores true into its flag.
+    optionsPanel->addParam("Show grid?", &showGrid);
+    optionsPanel->addParam("Play music?", &playMusic);
+    unfinished.done = true;
+}
+
+World::~World() {
+    deleteObjects(*this);
+}
+
+} // namespace vor

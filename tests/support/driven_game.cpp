@@ -1,0 +1,65 @@
+// driven_game.cpp -- the whole game run frame by frame on a driven clock.
+#include "support/driven_game.h"
+
+#include "platform/audio.h"
+#include "platform/events.h"
+#include "platform/window.h"
+
+#include <cstdlib>
+
+namespace testing_support {
+
+namespace {
+
+// The frame times of a 60 Hz display in whole milliseconds: two of 17 and one of 16.
+constexpr double kFrameMs[3] = {17, 17, 16};
+
+} // namespace
+
+DrivenGame::DrivenGame(const fw::RendererGl& renderer) {
+    // Before anything opens the audio output: with no sound card the default driver would only
+    // fall back to the dummy after a failed open and a line on stderr.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    fw::setPlaybackObserver([this](const std::string&, int id) { ++soundStarts_[id]; });
+    // Far from zero, so that no frame time depends on where the clock started.
+    clock.set(100.0);
+    fw::setClock(&clock);
+    app.open(renderer, "vor::App");
+    open_ = true;
+}
+
+DrivenGame::~DrivenGame() {
+    close();
+    fw::setClock(nullptr);
+    fw::setPlaybackObserver({});
+}
+
+bool DrivenGame::frame(bool draw) {
+    clock.advanceMs(kFrameMs[frames % 3]);
+    ++frames;
+    if (draw)
+        return app.runFrame();
+    if (!app.window()->pumpEvents())
+        app.requestQuit();
+    app.update();
+    fw::audioUpdate();
+    return !app.quitRequested();
+}
+
+void DrivenGame::close() {
+    if (!open_)
+        return;
+    open_ = false;
+    app.close();
+}
+
+void DrivenGame::keyDown(int code) { app.keyDownSignal()(fw::KeyEvent(code)); }
+
+void DrivenGame::keyUp(int code) { app.keyUpSignal()(fw::KeyEvent(code)); }
+
+long DrivenGame::soundStarts(int id) const {
+    const auto found = soundStarts_.find(id);
+    return found == soundStarts_.end() ? 0 : found->second;
+}
+
+} // namespace testing_support

@@ -1,0 +1,38 @@
+// The shell's start-up and shut-down around a real window.
+#include "app/app.h"
+#include "objects/physics_world.h"
+#include "render/stats_overlay.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingApp : public vor::App {
+public:
+    void shutdown() override {
+        shutdownRan = true;
+        vor::App::shutdown();
+    }
+    bool shutdownRan = false;
+};
+
+TEST(AppLifecycle, SetupBuildsTheSharedObjectsAndAQuitEndsTheLoopThroughShutdown) {
+    RecordingApp app;
+    app.open(fw::RendererGl{}, "vor::App");
+    EXPECT_EQ(vor::appInstance, &app);
+    ASSERT_NE(vor::dynamicsWorld, nullptr);
+    ASSERT_NE(vor::statsOverlay, nullptr);
+    EXPECT_EQ(app.windowWidth(), 1280);
+    EXPECT_EQ(app.windowHeight(), 720);
+    EXPECT_EQ(app.settings().title, "vor::App");
+
+    EXPECT_TRUE(app.runFrame());
+    app.requestQuit();
+    // The loop ends after the iteration in which the quit was asked for.
+    EXPECT_FALSE(app.runFrame());
+    app.close();
+    EXPECT_TRUE(app.shutdownRan);
+    EXPECT_EQ(app.window(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// The keyboard bindings, the press rules and the per-step turning and thrust.
+#include "controls/input.h"
+#include "objects/physics_body.h"
+#include "platform/events.h"
+#include "unit/test_world_shell.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using world_test::WorldTest;
+
+constexpr int kThrustSound = 162;
+constexpr int kShotSound = 163;
+
+class ControlsTest : public WorldTest {
+protected:
+    vor::Input* slot(int n) { return vor::playerInputs[n - 1]; }
+    vor::Player* player(int n) { return w->players[n - 1]; }
+    bool down(int key, bool repeat = false) { return slot(1)->keyDown(fw::KeyEvent(key, repeat)); }
+    bool up(int key) { return slot(1)->keyUp(fw::KeyEvent(key)); }
+    btVector3 spin(int n) { return player(n)->physicsBody->rigidBody->getAngularVelocity(); }
+    btVector3 velocity(int n) { return player(n)->physicsBody->rigidBody->getLinearVelocity(); }
+    // One step as the loop runs it: World, Inputs, physics.
+    void loopStep(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            w->step(vor::kStepSeconds);
+            for (vor::Input* in : vor::playerInputs)
+                if (in)
+                    in->update();
+            vor::stepPhysics();
+        }
+    }
+    void readyForStart() {
+        w->restartRound();
+        w->startAllowed = true;
+    }
+};
+
+TEST_F(ControlsTest, TheKeyTableHandlesExactlyItsCells) {
+    struct Case {
+        int key;
+        bool downHandled;
+        bool upHandled;
+    } cases[] = {
+        {fw::KEY_UP, true, true},     {fw::KEY_LEFT, true, true},  {fw::KEY_RIGHT, true, true},
+        {fw::KEY_RETURN, true, true}, {'w', true, true},           {'a', true, true},
+        {'d', true, true},            {'1', true, true},           {'g', true, false},
+        {'f', true, false},           {fw::KEY_ESCAPE, true, false},
+        {fw::KEY_DOWN, false, false}, {'s', false, false},         {'2', false, false},
+        {'W', false, false},          {fw::KEY_OTHER_BASE + 0x59, false, false}, // keypad 1
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(down(c.key), c.downHandled) << "key down " << c.key;
+        EXPECT_EQ(up(c.key), c.upHandled) << "key up " << c.key;
+    }
+    // The global keys acted once each.
+    EXPECT_TRUE(w->showOptions);
+    EXPECT_TRUE(w->fullScreen);
+    EXPECT_TRUE(app.quitRequested());
+    down('f');
+    EXPECT_FALSE(w->fullScreen);
+}
+
+TEST_F(ControlsTest, HeldKeysIgnoreRepeatedKeyDowns) {
+    startPlaying();
+    for (int i = 0; i < 5; ++i) {
+        down(fw::KEY_RETURN, i > 0);
+        down(fw::KEY_UP, i > 0);
+    }
+    EXPECT_EQ(count(kShotSound), 1);
+    EXPECT_EQ(count(kThrustSound), 1);
+    up(fw::KEY_RETURN);
+    down(fw::KEY_RETURN);
+    EXPECT_EQ(count(kShotSound), 2);
+}
+
+TEST_F(ControlsTest, PressRulesByState) {
+    enum Effect { Nothing, StartRequest, Acts };
+    struct Case {
+        vor::GameState state;
+        bool startAllowed;
+        bool alive;
+        Effect effect;
+    } cases[] = {
+        {vor::READY, true, true, StartRequest}, {vor::READY, false, true, Nothing},
+        {vor::READY, true, false, StartRequest}, {vor::PLAYING, false, true, Acts},
+        {vor::PLAYING, true, false, Nothing},    {vor::TITLE, true, true, Nothing},
+        {vor::P2_WINS, true, true, Nothing},
+    };
+    for (const Case& c : cases) {
+        for (int key : {fw::KEY_UP, fw::KEY_RETURN}) {
+            w->state = c.state;
+            w->startAllowed = c.startAllowed;
+            w->startRequested = false;
+            w->winTime = 1.5f;
+            player(1)->alive = c.alive;
+            sounds.clear();
+            down(key);
+            up(key);
+            const char* what = key == fw::KEY_UP ? "thrust" : "shoot";
+            EXPECT_EQ(w->startRequested, c.effect == StartRequest) << what << " in " << c.state;
+            if (c.effect == StartRequest) {
+                EXPECT_FALSE(w->startAllowed);
+                EXPECT_EQ(w->winTime, 0);
+            }
+            const int acted = count(key == fw::KEY_UP ? kThrustSound : kShotSound);
+            EXPECT_EQ(acted, c.effect == Acts ? 1 : 0) << what << " in " << c.state;
+        }
+    }
+}
+
+TEST_F(ControlsTest, TurningFollowsTheFlagsAndTheReleaseRule) {
+    startPlaying();
+    down(fw::KEY_LEFT);
+    loopStep();
+    EXPECT_EQ(spin(1).z(), 5);
+    down(fw::KEY_RIGHT); // takes over from the left key
+    EXPECT_FALSE(slot(1)->turnLeft);
+    loopStep();
+    EXPECT_EQ(spin(1).z(), -5);
+    // Releasing Right while Left is still physically held: Left's flag is already clear.
+    up(fw::KEY_RIGHT);
+    EXPECT_EQ(spin(1).z(), 0);
+    loopStep();
+    EXPECT_EQ(spin(1).z(), 0);
+
+    // Outside READY and PLAYING a held key turns nothing, but its release still stops the body.
+    w->state = vor::P1_WINS;
+    player(2)->physicsBody->rigidBody->setAngularVelocity(btVector3(0, 0, 2));
+    down('a');
+    loopStep();
+    EXPECT_EQ(spin(2).z(), 2);
+    up('a');
+    EXPECT_EQ(spin(2).z(), 0);
+}
+
+TEST_F(ControlsTest, ThrustPushesOnlyInPlaying) {
+    // Held through READY: a start request, no force and no thrust sound.
+    readyForStart();
+    w->musicClock = 0; // the start waits for the music's half period
+    down(fw::KEY_UP);
+    EXPECT_TRUE(w->startRequested);
+    loopStep(32);
+    ASSERT_EQ(w->state, vor::READY);
+    EXPECT_EQ(velocity(1).length(), 0);
+    EXPECT_EQ(count(kThrustSound), 0);
+
+    startPlaying();
+    EXPECT_TRUE(slot(1)->thrustHeld);
+    loopStep(32); // two substeps with the force of 10 along the facing of slot 0
+    const btVector3 v = velocity(1);
+    EXPECT_NEAR(v.length(), 2 * 10 * vor::kSubstepSeconds, 0.01); // less a little damping
+    EXPECT_NEAR(v.x(), -v.y(), 1e-5); // slot 0 faces (0.7071, -0.7071)
+    EXPECT_GT(v.x(), 0);
+    EXPECT_EQ(count(kThrustSound), 0);
+
+    // Released: stopThrust in every state, the force ends.
+    up(fw::KEY_UP);
+    EXPECT_FALSE(player(1)->thrusting);
+    const btVector3 before = velocity(1);
+    loopStep(16);
+    EXPECT_LT(velocity(1).length(), before.length());
+}
+
+} // namespace

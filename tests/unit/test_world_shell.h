@@ -1,0 +1,138 @@
+// test_world_shell.h -- the fixture of the World tests: the real application on a real window,
+// with a driven clock, sounds recorded as they start, and pixels read back from the frame.
+#pragma once
+
+#include "app/app.h"
+#include "objects/physics_world.h"
+#include "objects/player.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/gl.h"
+#include "world/world.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace world_test {
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const Rgb& o) const { return !(*this == o); }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// The grey the frame is cleared to.
+constexpr Rgb kClearGrey{178, 178, 178};
+
+// The application as the game starts it, at the window size its settings ask for.
+class SizedApp : public vor::App {
+public:
+    SizedApp(int width, int height) : width_(width), height_(height) {}
+    void prepareSettings(fw::Settings* settings) override {
+        vor::App::prepareSettings(settings);
+        settings->windowWidth = width_;
+        settings->windowHeight = height_;
+    }
+
+private:
+    int width_;
+    int height_;
+};
+
+// Mesa's software driver is unloaded with the last GL context, and what it still holds at that
+// moment looks leaked to LeakSanitizer, which then cannot even name the module. Pinning the
+// loaded driver keeps that memory reachable.
+inline void keepGlDriverLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos)
+                static_cast<std::vector<std::string>*>(out)->push_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& name : drivers)
+        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+class WorldTest : public ::testing::Test {
+protected:
+    WorldTest(int width = 1280, int height = 720) : app(width, height) {}
+
+    void SetUp() override {
+        // Sounds play into nothing in real time; the observer sees every start.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        fw::setPlaybackObserver([this](const std::string&, int id) { sounds.push_back(id); });
+        fw::setClock(&clock);
+        clock.set(100.0);
+        app.open(fw::RendererGl{{0}}, "vor::App");
+        keepGlDriverLoaded();
+        w = vor::world;
+    }
+
+    void TearDown() override {
+        app.close();
+        fw::setClock(nullptr);
+        fw::setPlaybackObserver({});
+    }
+
+    // One fixed step as the loop runs it: the World, then the physics.
+    void step(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            w->step(vor::kStepSeconds);
+            vor::stepPhysics();
+        }
+    }
+
+    // One frame of the real loop that lasted `ms`.
+    void frame(double ms) {
+        clock.advanceMs(ms);
+        app.update();
+    }
+
+    // Draws one frame as the game does and leaves it in the back buffer.
+    void drawFrame() { app.draw(); }
+
+    Rgb pixel(int x, int y) const {
+        std::array<unsigned char, 4> p{};
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, app.windowHeight() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return {p[0], p[1], p[2]};
+    }
+
+    int count(int soundId) const {
+        int n = 0;
+        for (int id : sounds)
+            n += id == soundId;
+        return n;
+    }
+
+    // Puts the round into PLAYING as the start request and the state machine would.
+    void startPlaying() {
+        w->restartRound();
+        w->startRequested = true;
+        w->musicClock = w->musicPeriod;
+        step();
+        ASSERT_EQ(w->state, vor::PLAYING);
+    }
+
+    fw::ManualClock clock;
+    SizedApp app;
+    vor::World* w = nullptr;
+    std::vector<int> sounds; // ids of the sounds started, in order
+};
+
+} // namespace world_test
