@@ -23,16 +23,17 @@ constexpr int kThrustCellsAfterBase = 7;
 constexpr float kLinearDamping = 0.2f;
 
 Bullet* makePellet() {
+    // Every pellet parses its own sphere: nothing is shared between render data. Parsed before
+    // the body is made, so that a broken mesh throws with nothing left unowned.
+    auto* renderData =
+        new RenderData(fw::loadEmbeddedResource("../resources/sphere.obj", 132, "RZ_OBJ"),
+                       fw::ColorA(1, 0, 0, 1), fw::DataSourceRef());
     auto* body = new PhysicsBody;
     body->shape = new btSphereShape(kPelletRadius);
     body->mass = kPelletMass;
     body->collisionGroup = PROJECTILE_GROUP;
     body->collisionMask = kProjectileMask;
     statsOverlay->rigidBodies += 1;
-    // Every pellet parses its own sphere: nothing is shared between render data.
-    auto* renderData =
-        new RenderData(fw::loadEmbeddedResource("../resources/sphere.obj", 132, "RZ_OBJ"),
-                       fw::ColorA(1, 0, 0, 1), fw::DataSourceRef());
     auto* pellet = new Bullet(renderData, body, fw::Vec3f(0, 0, kParkZ), fw::Quatf(1, 0, 0, 0),
                               fw::Vec3f(kPelletScale));
     pellet->active = false;

@@ -98,8 +98,11 @@ World::World() {
         {{0.5f, halfHeight, 0.5f}, {20, 0, 0}, {1, sideLength, 1}},  // right
     };
     for (const WallSpec& spec : wallSpecs) {
-        const fw::DataSourceRef mesh =
-            fw::loadEmbeddedResource("../resources/cube.obj", 130, "RZ_OBJ");
+        // The mesh is parsed before the body is made, so that a broken one throws with nothing
+        // left unowned.
+        auto* renderData =
+            new RenderData(fw::loadEmbeddedResource("../resources/cube.obj", 130, "RZ_OBJ"),
+                           fw::ColorA(1, 0, 0, 1), fw::DataSourceRef());
         auto* body = new PhysicsBody;
         body->shape =
             new btBoxShape(btVector3(spec.halfExtents.x, spec.halfExtents.y, spec.halfExtents.z));
@@ -107,7 +110,6 @@ World::World() {
         body->collisionGroup = WALL_GROUP;
         body->collisionMask = kWallMask;
         statsOverlay->rigidBodies += 1;
-        auto* renderData = new RenderData(mesh, fw::ColorA(1, 0, 0, 1), fw::DataSourceRef());
         auto* wall = new ObjectData(renderData, body, spec.position, kIdentity, spec.scale);
         body->rigidBody->setMassProps(0, btVector3(0, 0, 0));
         renderData->outline = 0.2f;

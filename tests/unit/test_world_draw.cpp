@@ -6,6 +6,7 @@
 #include "platform/options_panel.h"
 #include "platform/resources.h"
 #include "render/render_data.h"
+#include "render/stats_overlay.h"
 
 #include <cmath>
 #include <cstdint>
@@ -366,6 +367,19 @@ TEST_F(WorldDraw, WireframeOutlinesTheBannerButNotTheOptionsPanel) {
     EXPECT_GT(onOutline, 500);
     const fw::Rectf& box = checkBox("Show grid?")->activeArea();
     EXPECT_EQ(frame.at(int(box.x1) + 5, int((box.y1 + box.y2) / 2)), (Rgb{255, 0, 0}));
+}
+
+TEST_F(WorldDraw, TheStatisticsOverlayShowsOnlyWhenAsked) {
+    quietPlay();
+    const Frame without = drawn();
+    w->showStats = true;
+    const Frame with = drawn();
+    const fw::Rectf& r = vor::statsOverlay->textRect;
+    int changed = 0;
+    for (int y = int(r.y1); y < int(r.y2) && y < app.windowHeight(); ++y)
+        for (int x = int(r.x1); x < int(r.x2) && x < app.windowWidth(); ++x)
+            changed += with.at(x, y) != without.at(x, y);
+    EXPECT_GT(changed, 200);
 }
 
 } // namespace

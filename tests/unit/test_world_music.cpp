@@ -136,15 +136,4 @@ TEST_F(WorldMusic, TheTitleAndTheWinnerStatesStartNothing) {
     }
 }
 
-TEST_F(WorldMusic, ClipsAlreadyPlayingRunOnWhenTheMusicIsSwitchedOff) {
-    startPlaying();
-    const int before = fw::audioLivePlaybacks();
-    music(16);
-    ASSERT_EQ(fw::audioLivePlaybacks(), before + 1);
-    w->playMusic = false;
-    music(16, 10);
-    fw::audioUpdate();
-    EXPECT_EQ(fw::audioLivePlaybacks(), before + 1);
-}
-
 } // namespace

@@ -1,0 +1,103 @@
+# A round played on the real executable with the keyboard: player 1 flies into a wall, player 2
+# wins and the scores show; the options panel hides the grid; full screen goes on and off;
+# Escape quits.
+set -u
+. "$(dirname "$0")/lib/game.sh"
+exe=$1
+generated="$(dirname "$exe")/generated"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Pixels of a region darker than the grey floor: the grid lines, or nothing.
+dark_pixels() { # X Y W H
+    import -window root "$work/shot.png"
+    convert "$work/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace gray \
+        -threshold 40% -negate -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# Which digit a score box shows: the digit picture that, laid over the box, changes it least.
+digit_in() { # SHOT X Y SIZE
+    local best="" best_diff=""
+    convert "$1" -crop "${4}x${4}+${2}+${3}" +repage "$work/box.png"
+    for d in 0 1 2 3 4 5 6 7 8 9; do
+        local diff
+        diff=$(convert "$work/box.png" \( "$generated/s$d.png" -filter point -resize "${4}x${4}" \) \
+            -composite "$work/box.png" -fuzz 8% -metric AE -compare -format '%[distortion]' info: 2>/dev/null)
+        if [ -z "$best_diff" ] || [ "${diff%.*}" -lt "${best_diff%.*}" ]; then
+            best=$d best_diff=$diff
+        fi
+    done
+    echo "$best"
+}
+
+score_at() { # SHOT X Y -> three digits of 80-pixel boxes from (X, Y)
+    echo "$(digit_in "$1" "$2" "$3" 80)$(digit_in "$1" $(($2 + 80)) "$3" 80)$(digit_in "$1" $(($2 + 160)) "$3" 80)"
+}
+
+not() { ! "$@"; }
+
+wait_until() { # SECONDS COMMAND... : polls the command until it succeeds
+    local limit=$(( $1 * 10 * TIME_SCALE ))
+    shift
+    for _ in $(seq 1 "$limit"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+banner_is() { # PICTURE: the banner rectangle shows that picture's main colour
+    local colour count
+    colour=$(convert "$generated/$1" -format %c histogram:info: |
+        awk '{ t = $2; gsub(/[()]/, "", t); split(t, c, ","); if (c[4] == 255) print $1 + 0, substr($3, 1, 7) }' |
+        sort -nr | head -n1 | cut -d' ' -f2)
+    import -window root "$work/banner.png"
+    count=$(convert "$work/banner.png" -crop 576x144+352+288 +repage -fill black +opaque "$colour" \
+        -fill white -opaque "$colour" -format '%[fx:int(mean*w*h+0.5)]' info:)
+    [ "$count" -gt 500 ]
+}
+
+SDL_AUDIODRIVER=dummy start_game "$exe"
+win=$(wait_window)
+
+# The options panel during the title, when the grid shows in full.
+[ "$(dark_pixels 400 200 480 80)" -gt 100 ] || fail "no grid under the title"
+xdotool key g
+sleep 0.3
+xdotool mousemove 100 49 click 1
+wait_until 2 test "$(dark_pixels 400 200 480 80)" -eq 0 || fail "the grid still shows after the click"
+xdotool key g
+
+# Full screen and back; the game goes on drawing.
+xdotool key f
+sleep 0.5
+xdotool key f
+sleep 0.3
+kill -0 "$GAME_PID" || fail "the game ended on full screen"
+
+# Wait out the title and two seconds of READY, then request the start.
+wait_until 10 banner_is ready.png || fail "no ready banner"
+# Presses count once READY has lasted two seconds of game time, which slow builds take longer
+# to reach; later presses do nothing until play begins on the music's next half period.
+start_pressed() { xdotool key Up; ! banner_is ready.png; }
+sleep 2
+wait_until 10 start_pressed || fail "play did not start"
+
+# Player 1 turns a little and thrusts into a wall.
+xdotool keydown Left
+sleep 0.1
+xdotool keyup Left
+xdotool keydown Up
+wait_until 8 banner_is p2_wins.png || fail "no 'player 2 wins' banner"
+xdotool keyup Up
+sleep 0.2
+import -window root "$work/win.png"
+[ -n "${KEEP_SHOTS:-}" ] && cp "$work/win.png" "$KEEP_SHOTS/"
+[ "$(score_at "$work/win.png" 1020 620)" = "001" ] || fail "bottom right shows $(score_at "$work/win.png" 1020 620)"
+[ "$(score_at "$work/win.png" 20 20)" = "000" ] || fail "top left shows $(score_at "$work/win.png" 20 20)"
+
+# A new round follows.
+wait_until 10 banner_is ready.png || fail "no new round after the win"
+
+stop_game key:Escape 1
+echo PASS
