@@ -37,8 +37,9 @@ void drawMesh(const TriangleMesh& mesh) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, 0, mesh.getTexCoords().data());
     }
-    glDrawElements(GL_TRIANGLES, GLsizei(mesh.getNumIndices()), GL_UNSIGNED_INT,
-                   mesh.getIndices().data());
+    // The range spares the driver a scan of the indices to find which vertices to upload.
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(mesh.getIndexBound() - 1),
+                        GLsizei(mesh.getNumIndices()), GL_UNSIGNED_INT, mesh.getIndices().data());
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);

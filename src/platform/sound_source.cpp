@@ -5,14 +5,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/heap_tuning.h"
+
 #include <cctype>
 #include <climits>
 #include <cstring>
 #include <string>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace fw {
 
@@ -61,19 +59,6 @@ std::string chunkThatDoesNotFit(const DataSource& source) {
 // allocates, which a corrupt sample rate (a few Hz) would otherwise blow up 10000-fold.
 constexpr double kMaxSoundSeconds = 600;
 
-// Each hit decodes its sound anew into a fresh buffer of about 70 KB (the mixer converts mono
-// to stereo through a float buffer of four times the file's samples). By default glibc hands the
-// top of the heap back to the kernel as soon as 128 KB lie free there, which happens whenever a
-// burst of hit sounds ends; the next burst then page-faults every buffer in again, about 250 us
-// per sound on this machine against some 10 us when the memory is kept. 8 MB holds a burst of
-// about a hundred hit sounds.
-void keepFreedHeapForSoundBuffers() {
-#ifdef __GLIBC__
-    static const bool done = mallopt(M_TRIM_THRESHOLD, 8 << 20) != 0;
-    (void)done;
-#endif
-}
-
 } // namespace
 
 SoundSource::~SoundSource() {
@@ -107,7 +92,8 @@ SoundSourceRef loadSoundSource(DataSourceRef source) {
     // Open the output first, so that the mixer converts the samples to its format now and not
     // on every playback.
     audioInit();
-    keepFreedHeapForSoundBuffers();
+    // Each hit decodes its sound anew into a fresh buffer.
+    keepFreedMemoryForReuse();
 
     // SDL's reader needs no output, so it decodes in every case; a mixer with an open output
     // then decodes again and converts (the reading costs well under a microsecond).

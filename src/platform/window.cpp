@@ -1,6 +1,8 @@
 // window.cpp -- the SDL window, its GL context and the translation of SDL events into signals.
 #include "platform/window.h"
 
+#include "platform/heap_tuning.h"
+
 #include <GL/gl.h>
 #include <SDL.h>
 
@@ -19,7 +21,9 @@ namespace {
 
 Window* currentWindow = nullptr;
 
-SDL_Window* sdl(void* w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* sdl(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
 
 int keyCodeOf(SDL_Keycode key) {
     switch (key) {
@@ -68,6 +72,7 @@ void setSampleAttributes(int samples) {
 
 Window::Window(int width, int height, const std::string& title,
                const std::vector<int>& sampleCounts) {
+    keepFreedMemoryForReuse();
     // A touch must reach the touch signals only, not also as a synthetic click.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -85,9 +90,9 @@ Window::Window(int width, int height, const std::string& title,
     // matching visual), so each count is tried for the window and its context together.
     for (int samples : sampleCounts) {
         setSampleAttributes(samples);
-        SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                         SDL_WINDOWPOS_UNDEFINED, width, height,
-                                         SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        SDL_Window* w =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                             height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         if (!w) {
             lastError = SDL_GetError();
             continue;
@@ -123,7 +128,9 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-Window* Window::current() { return currentWindow; }
+Window* Window::current() {
+    return currentWindow;
+}
 
 int Window::width() const {
     int w = 0, h = 0;
@@ -137,7 +144,9 @@ int Window::height() const {
     return h;
 }
 
-void Window::setSize(int width, int height) { SDL_SetWindowSize(sdl(window_), width, height); }
+void Window::setSize(int width, int height) {
+    SDL_SetWindowSize(sdl(window_), width, height);
+}
 
 void Window::setFullScreen(bool fullScreen, const FullScreenOptions&) {
     if (SDL_SetWindowFullscreen(sdl(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
@@ -153,7 +162,9 @@ void Window::setVerticalSync(bool on) {
     SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
-void Window::swapBuffers() { SDL_GL_SwapWindow(sdl(window_)); }
+void Window::swapBuffers() {
+    SDL_GL_SwapWindow(sdl(window_));
+}
 
 bool Window::pumpEvents() {
     bool running = true;
@@ -218,7 +229,11 @@ bool Window::pumpEvents() {
     return running;
 }
 
-int windowWidth() { return currentWindow ? currentWindow->width() : 0; }
-int windowHeight() { return currentWindow ? currentWindow->height() : 0; }
+int windowWidth() {
+    return currentWindow ? currentWindow->width() : 0;
+}
+int windowHeight() {
+    return currentWindow ? currentWindow->height() : 0;
+}
 
 } // namespace fw
