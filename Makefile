@@ -4,7 +4,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: play test deps build build-asan bench format
+.PHONY: play test deps build build-asan bench format fuzz soak
 
 deps:
 	@scripts/install-deps
@@ -28,3 +28,11 @@ bench: build
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
+
+# The soak test for an hour of game time (SOAK_SECONDS to change it); prints rounds, shots, hits
+# and memory.
+soak: build
+	@VOR_SOAK_SECONDS=$(or $(SOAK_SECONDS),3600) tests/with-xvfb ./$(BUILD)/test_soak

@@ -77,7 +77,9 @@ ImageSourceRef loadImageSource(const DataSourceRef& source) {
     if (SDL_LockSurface(rgba.get()) != 0)
         throw ImageIoExc(failure(source, SDL_GetError()));
     const std::size_t rowBytes = std::size_t(width) * 4;
-    for (int y = 0; y < height; ++y)
+    // SDL_image's XCF reader accepts a picture 0 pixels wide; its rows hold nothing to copy, and
+    // indexing the empty vector would be undefined.
+    for (int y = 0; rowBytes > 0 && y < height; ++y)
         std::memcpy(&pixels[std::size_t(y) * rowBytes],
                     static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
                     rowBytes);

@@ -53,9 +53,13 @@ void DrivenGame::close() {
     app.close();
 }
 
-void DrivenGame::keyDown(int code) { app.keyDownSignal()(fw::KeyEvent(code)); }
+void DrivenGame::keyDown(int code) {
+    app.keyDownSignal()(fw::KeyEvent(code));
+}
 
-void DrivenGame::keyUp(int code) { app.keyUpSignal()(fw::KeyEvent(code)); }
+void DrivenGame::keyUp(int code) {
+    app.keyUpSignal()(fw::KeyEvent(code));
+}
 
 long DrivenGame::soundStarts(int id) const {
     const auto found = soundStarts_.find(id);

@@ -72,7 +72,9 @@ fw::Vec3f bodyPosition(const vor::ObjectData* object) {
     return fw::Vec3f(o.x(), o.y(), o.z());
 }
 
-bool atParkSpot(const fw::Vec3f& p) { return p.x == 0 && p.y == 0 && p.z == vor::kParkZ; }
+bool atParkSpot(const fw::Vec3f& p) {
+    return p.x == 0 && p.y == 0 && p.z == vor::kParkZ;
+}
 
 } // namespace
 
@@ -93,9 +95,13 @@ void checkPellets(std::vector<std::string>& faults) {
     const auto& players = vor::world->players;
     for (std::size_t i = 0; i < players.size(); ++i) {
         const vor::Player* player = players[i];
-        if (player->alive && !arena.contains(player->position)) {
+        // A fast ship can end a substep deep in a wall or past it; its wall contact has been
+        // recorded then, and its next update carries out the death.
+        if (player->alive && !player->deathPending && !arena.contains(player->position)) {
+            const btVector3& v = player->physicsBody->rigidBody->getLinearVelocity();
             std::ostringstream os;
-            os << "player " << i + 1 << " is alive outside the walls at " << player->position;
+            os << "player " << i + 1 << " is alive outside the walls at " << player->position
+               << " with no wall contact, velocity (" << v.x() << ", " << v.y() << ")";
             faults.push_back(os.str());
         }
         if (player->bullets.size() != static_cast<std::size_t>(vor::kPelletsPerPlayer)) {
@@ -143,8 +149,8 @@ void checkFinite(std::vector<std::string>& faults) {
         os << (pellet < 0 ? "player " + std::to_string(player + 1)
                           : pelletName(player, static_cast<std::size_t>(pellet)))
            << " has a value that is not finite: position " << object->position << ", rotation ("
-           << object->rotation.x << ", " << object->rotation.y << ", " << object->rotation.z
-           << ", " << object->rotation.w << ")";
+           << object->rotation.x << ", " << object->rotation.y << ", " << object->rotation.z << ", "
+           << object->rotation.w << ")";
         faults.push_back(os.str());
     };
     const auto& players = vor::world->players;

@@ -16,7 +16,8 @@ void checkBodyCount(std::vector<std::string>& faults);
 
 // Every player keeps its 100 pellets, each with its body in the physics world, and each pellet is
 // in flight (inside the arena), parked (at the park spot, object and body, with no request), or
-// hit and waiting for its park (not active, request set). No live ship has left the arena.
+// hit and waiting for its park (not active, request set). No live ship has left the arena
+// without a recorded wall contact.
 void checkPellets(std::vector<std::string>& faults);
 
 // Every position, rotation and velocity of the ships and pellets, and the camera distance, is a

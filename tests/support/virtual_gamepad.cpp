@@ -12,7 +12,9 @@ namespace {
 constexpr int kAxes = 6;
 constexpr int kButtons = 15;
 
-SDL_Joystick* joystick(void* handle) { return static_cast<SDL_Joystick*>(handle); }
+SDL_Joystick* joystick(void* handle) {
+    return static_cast<SDL_Joystick*>(handle);
+}
 
 } // namespace
 
@@ -21,7 +23,8 @@ VirtualGamepad::VirtualGamepad() {
         std::fprintf(stderr, "VirtualGamepad: %s\n", SDL_GetError());
         return;
     }
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kAxes, kButtons, 0);
+    const int index =
+        SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kAxes, kButtons, 0);
     if (index < 0) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         return;
@@ -36,7 +39,9 @@ VirtualGamepad::VirtualGamepad() {
     instance_ = SDL_JoystickInstanceID(joystick(handle_));
 }
 
-VirtualGamepad::~VirtualGamepad() { unplug(); }
+VirtualGamepad::~VirtualGamepad() {
+    unplug();
+}
 
 void VirtualGamepad::button(int button, bool down) {
     if (handle_)

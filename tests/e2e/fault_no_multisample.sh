@@ -1,0 +1,31 @@
+# On an X server that offers no multisample visual the game opens its window without
+# multisampling, runs and quits cleanly on Escape. Such a server is an Xvfb whose GLX runs on
+# Mesa's softpipe, which has no multisampling; the game itself still draws with the default
+# driver. A probe that opens a window the game's way shows the difference.
+set -u
+. "$(dirname "$0")/lib/game.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${1:-}" != --inner ]; then
+    probe="$(dirname "$1")/vor_fault_window_samples"
+    [ -x "$probe" ] || fail "no $probe: tests/faults is not part of the build"
+    samples=$("$probe") || fail "the probe opened no window"
+    [ "$samples" -gt 0 ] || fail "the ordinary server already offers no multisampling ($samples)"
+    GALLIUM_DRIVER=softpipe exec "$here/../with-xvfb" env -u GALLIUM_DRIVER \
+        bash "$0" --inner "$1" "$probe"
+fi
+exe=$2
+probe=$3
+samples=$("$probe") || fail "the probe opened no window"
+[ "$samples" = 0 ] || fail "this server still gives $samples samples"
+export SDL_AUDIODRIVER=dummy
+
+start_game "$exe"
+win=$(wait_window)
+geometry=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "1280x720" ] || fail "window is $geometry"
+sleep $((3 * TIME_SCALE))
+kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended"
+[ "$(pixel 5 5)" = "178,178,178" ] || fail "corner pixel is $(pixel 5 5)"
+stop_game key:Escape 2
+echo "PASS"

@@ -1,0 +1,31 @@
+# The window resized to odd sizes and switched in and out of full screen many times: the game
+# keeps running and drawing and quits cleanly on Escape.
+set -u
+. "$(dirname "$0")/lib/game.sh"
+exe=$1
+export SDL_AUDIODRIVER=dummy
+
+sizes=("640 360" "1920 1080" "300 200" "1 1" "1280 100" "100 720" "2000 50" "1280 720")
+start_game "$exe"
+win=$(wait_window)
+for round in 1 2 3; do
+    for size in "${sizes[@]}"; do
+        # Keys go to the focused window, wherever the pointer is once the window has shrunk.
+        xdotool windowfocus "$win" 2>/dev/null
+        # shellcheck disable=SC2086
+        xdotool windowsize "$win" $size
+        xdotool key f
+        sleep 0.1
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended at size $size, round $round"
+    done
+done
+# An even number of switches: back out of full screen, at the game's own size.
+switches=$((3 * ${#sizes[@]}))
+xdotool windowfocus "$win" 2>/dev/null
+[ $((switches % 2)) -eq 0 ] || xdotool key f
+xdotool windowsize "$win" 1280 720
+sleep 1
+kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended"
+[ "$(pixel 5 5)" = "178,178,178" ] || fail "corner pixel is $(pixel 5 5) after the resizing"
+stop_game key:Escape 2
+echo "PASS"

@@ -1,0 +1,431 @@
+// test_soak.cpp -- the whole game played for a long stretch of game time by a seeded random
+// script of four players, two on the keyboard or a gamepad and two on gamepads, with the game's
+// invariants checked after every frame and the round state after every fixed step.
+//
+// VOR_SOAK_SECONDS sets the game time (300 s by default, `make soak` runs 3600 s) and
+// VOR_SOAK_SEED the script's seed.
+#include "objects/player.h"
+#include "platform/events.h"
+#include "render/stats_overlay.h"
+#include "support/driven_game.h"
+#include "support/game_invariants.h"
+#include "support/process_memory.h"
+#include "support/virtual_gamepad.h"
+#include "world/world.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::VirtualGamepad;
+using vor::GameState;
+
+constexpr int kShotSound = 163;
+constexpr int kPlayerHitSound = 160;
+constexpr int kWallHitSound = 161;
+
+constexpr int kStepsPerFrame = 16; // every frame of 16 or 17 ms runs 16 fixed steps of 1 ms
+// Drawing is most of a frame's cost on the software renderer, so only every few frames are
+// drawn; that still draws every state, banner and pellet many times over. The sanitizer build
+// steps several times slower and draws less often, to stay within the test's time limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kDrawEvery = 32;
+#else
+constexpr long kDrawEvery = 8;
+#endif
+// The frames after which the third and fourth gamepads are plugged in, during the title.
+constexpr long kThirdPadFrame = 60;
+constexpr long kFourthPadFrame = 120;
+// Memory is compared from the end of this won round on: by then the sounds, mixer channels and
+// allocator pools of steady play exist.
+constexpr long kWarmUpRounds = 3;
+// Resident memory may move this much after the warm-up. Sounds are decoded anew for every start
+// and play in real time on the dummy output while the soak runs several times faster than real
+// time, so how many are alive at once wanders with the machine's speed. A music clip (about
+// 1 MB) leaked per round would exceed it within the default run's rounds; smaller leaks are for
+// LeakSanitizer to find.
+constexpr long kMemoryGrowthKiB = 24 * 1024;
+
+long envLong(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end && *end == 0 && value > 0 ? value : fallback;
+}
+
+bool isWin(GameState s) {
+    return s >= vor::P1_WINS && s <= vor::P4_WINS;
+}
+
+// The state changes the round machine makes without a win. A win (World::checkWinner finding
+// exactly one player alive) is allowed from every state, since that rule does not look at the
+// state, and leads to the winner state of that player.
+struct Transition {
+    GameState from;
+    GameState to;
+    const char* why;
+};
+const Transition kTransitionsWithoutWin[] = {
+    {vor::TITLE, vor::READY, "the title's five seconds are over"},
+    {vor::READY, vor::PLAYING, "a start request on the music's half-period grid"},
+    {vor::P1_WINS, vor::READY, "three seconds since the win and past the music period"},
+    {vor::P2_WINS, vor::READY, "three seconds since the win and past the music period"},
+    {vor::P3_WINS, vor::READY, "three seconds since the win and past the music period"},
+    {vor::P4_WINS, vor::READY, "three seconds since the win and past the music period"},
+};
+
+bool allowedWithoutWin(GameState from, GameState to) {
+    return std::any_of(std::begin(kTransitionsWithoutWin), std::end(kTransitionsWithoutWin),
+                       [&](const Transition& t) { return t.from == from && t.to == to; });
+}
+
+// Follows the round state from one fixed step to the next and checks every change against the
+// machine, and every win against the players' win counts and alive flags.
+class RoundLog {
+public:
+    void observe() {
+        const vor::World& w = *vor::world;
+        const GameState now = w.state;
+        std::vector<int> wins;
+        for (const vor::Player* p : w.players)
+            wins.push_back(p->wins);
+        ++steps;
+        if (started_) {
+            check(now, wins);
+            if (now == vor::PLAYING)
+                longestPlaySteps = std::max(longestPlaySteps, steps - playingSince_);
+        }
+        started_ = true;
+        state_ = now;
+        wins_ = wins;
+    }
+
+    long steps = 0;
+    long roundsPlayed = 0; // entries into PLAYING
+    long roundsWon = 0;    // winner states entered
+    long longestPlaySteps = 0;
+    std::vector<std::string> faults;
+
+private:
+    void check(GameState now, const std::vector<int>& wins) {
+        const vor::World& w = *vor::world;
+        int winner = -1;
+        int gained = 0;
+        for (std::size_t i = 0; i < wins.size(); ++i) {
+            const int before = i < wins_.size() ? wins_[i] : 0;
+            if (wins[i] < before)
+                fault("player " + std::to_string(i + 1) + " lost a win");
+            if (wins[i] > before) {
+                gained += wins[i] - before;
+                winner = static_cast<int>(i);
+            }
+        }
+        if (gained > 1)
+            fault(std::to_string(gained) + " wins in one step");
+        if (gained == 1) {
+            // checkWinner's state, or READY when the same step also ended the winner state.
+            const auto winState = static_cast<GameState>(vor::P1_WINS + winner);
+            if (now != winState && now != vor::READY)
+                fault("player " + std::to_string(winner + 1) + " won but the state went from " +
+                      name(state_) + " to " + name(now));
+            // It was the only one alive; a player created by a gamepad since then does not count.
+            for (std::size_t j = 0; now != vor::READY && j < wins_.size(); ++j)
+                if (static_cast<int>(j) != winner && w.players[j]->alive)
+                    fault("player " + std::to_string(winner + 1) + " won while player " +
+                          std::to_string(j + 1) + " is alive");
+            // A winner state that began and ended within this step is seen by no entry below.
+            if (now == vor::READY)
+                ++roundsWon;
+        }
+        if (now != state_) {
+            if (isWin(now) && gained == 0)
+                fault("the state went from " + name(state_) + " to " + name(now) +
+                      " without a win");
+            if (!isWin(now) && !allowedWithoutWin(state_, now) && gained == 0)
+                fault("the state went from " + name(state_) + " to " + name(now));
+            if (isWin(now))
+                ++roundsWon;
+            if (now == vor::PLAYING) {
+                ++roundsPlayed;
+                playingSince_ = steps;
+            }
+        }
+    }
+
+    static std::string name(GameState s) { return vor::gameStateNames[s]; }
+
+    void fault(const std::string& what) {
+        faults.push_back("step " + std::to_string(steps) + ": " + what);
+    }
+
+    bool started_ = false;
+    GameState state_ = vor::TITLE;
+    std::vector<int> wins_;
+    long playingSince_ = 0;
+};
+
+// The World updates its walls in every fixed step, after the grid and before the players, whose
+// deaths are what changes the round; an object without a body or a mesh among the walls
+// therefore sees the state that every step left behind.
+class StepProbe : public vor::ObjectData {
+public:
+    explicit StepProbe(RoundLog& log)
+        : vor::ObjectData(nullptr, nullptr, fw::Vec3f(0), fw::Quatf(1, 0, 0, 0), fw::Vec3f(1)),
+          log_(log) {}
+    void update(float) override { log_.observe(); }
+
+private:
+    RoundLog& log_;
+};
+
+// One of the ways a player's controls reach the game.
+class Controls {
+public:
+    virtual ~Controls() = default;
+    virtual void thrust(bool down) = 0;
+    virtual void shoot(bool down) = 0;
+    virtual void turn(int direction) = 0; // -1 left, 0 none, +1 right
+};
+
+// The keys of keyboard player 1 or 2, through the window's key signals.
+struct PlayerKeys {
+    int thrust, left, right, shoot;
+};
+constexpr PlayerKeys kPlayerKeys[2] = {
+    {fw::KEY_UP, fw::KEY_LEFT, fw::KEY_RIGHT, fw::KEY_RETURN},
+    {'w', 'a', 'd', '1'},
+};
+
+class KeyboardControls : public Controls {
+public:
+    KeyboardControls(testing_support::DrivenGame& game, int slot)
+        : game_(game), keys_(kPlayerKeys[slot]) {}
+    void thrust(bool down) override { key(keys_.thrust, down); }
+    void shoot(bool down) override { key(keys_.shoot, down); }
+    void turn(int direction) override {
+        if (direction < 0) {
+            key(keys_.left, true);
+        } else if (direction > 0) {
+            key(keys_.right, true);
+        } else {
+            key(keys_.left, false);
+            key(keys_.right, false);
+        }
+    }
+
+private:
+    void key(int code, bool down) { down ? game_.keyDown(code) : game_.keyUp(code); }
+    testing_support::DrivenGame& game_;
+    const PlayerKeys& keys_;
+};
+
+class PadControls : public Controls {
+public:
+    explicit PadControls(VirtualGamepad& pad) : pad_(pad) {}
+    void thrust(bool down) override { pad_.button(VirtualGamepad::kThrustButton, down); }
+    void shoot(bool down) override { pad_.button(VirtualGamepad::kShootButton, down); }
+    void turn(int direction) override {
+        pad_.axis(VirtualGamepad::kTurnAxis, direction < 0 ? -32768 : direction > 0 ? 32767 : 0);
+    }
+
+private:
+    VirtualGamepad& pad_;
+};
+
+// A random player: every few frames it picks what to hold next. The first two switch between the
+// keyboard and their gamepad at the start of each round, releasing everything first.
+class ScriptedPlayer {
+public:
+    ScriptedPlayer(std::vector<Controls*> devices, std::mt19937& random)
+        : devices_(std::move(devices)), random_(random) {}
+
+    void frame(GameState state) {
+        if (state == vor::READY && lastState_ != vor::READY && devices_.size() > 1) {
+            releaseAll();
+            current_ = std::uniform_int_distribution<std::size_t>(0, devices_.size() - 1)(random_);
+        }
+        lastState_ = state;
+        if (--framesLeft_ > 0)
+            return;
+        // Held long enough for the joystick layer, which refreshes once per millisecond of real
+        // time, to see every press and every release.
+        framesLeft_ = std::uniform_int_distribution<int>(3, 30)(random_);
+        Controls& c = *devices_[current_];
+        const bool thrust = chance(0.55);
+        if (thrust != thrusting_)
+            c.thrust(thrusting_ = thrust);
+        // Shots need a press and a release each; a held button fires one burst.
+        const bool shoot = !shooting_ && chance(0.6);
+        if (shoot != shooting_)
+            c.shoot(shooting_ = shoot);
+        const int turn = std::uniform_int_distribution<int>(-1, 1)(random_);
+        if (turn != turning_) {
+            if (turning_ != 0 && turn != 0)
+                c.turn(0);
+            c.turn(turning_ = turn);
+        }
+    }
+
+    void releaseAll() {
+        Controls& c = *devices_[current_];
+        if (thrusting_)
+            c.thrust(thrusting_ = false);
+        if (shooting_)
+            c.shoot(shooting_ = false);
+        if (turning_ != 0)
+            c.turn(turning_ = 0);
+    }
+
+private:
+    bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
+
+    std::vector<Controls*> devices_;
+    std::mt19937& random_;
+    std::size_t current_ = 0;
+    int framesLeft_ = 0;
+    bool thrusting_ = false;
+    bool shooting_ = false;
+    int turning_ = 0;
+    GameState lastState_ = vor::TITLE;
+};
+
+std::string kib(const testing_support::ResidentMemory& m) {
+    return "peak " + std::to_string(m.peakKiB / 1024) + " MiB, resident " +
+           std::to_string(m.currentKiB / 1024) + " MiB";
+}
+
+TEST(Soak, FourPlayersPlayRoundAfterRoundAndTheGameStaysWhole) {
+    const long seconds = envLong("VOR_SOAK_SECONDS", 300);
+    const auto seed = static_cast<std::mt19937::result_type>(envLong("VOR_SOAK_SEED", 20240611));
+    const long frames = (seconds * 1000 + kStepsPerFrame - 1) / kStepsPerFrame;
+    std::mt19937 random(seed);
+    const auto wallStart = std::chrono::steady_clock::now();
+
+    // Two gamepads present at start join the keyboard players during setup.
+    std::vector<std::unique_ptr<VirtualGamepad>> pads;
+    for (int i = 0; i < 2; ++i) {
+        pads.push_back(std::make_unique<VirtualGamepad>());
+        ASSERT_TRUE(pads.back()->plugged());
+    }
+    testing_support::DrivenGame game;
+    const testing_support::ResidentMemory atStart = testing_support::residentMemory();
+    RoundLog log;
+    vor::world->walls.push_back(new StepProbe(log));
+
+    KeyboardControls keys1(game, 0), keys2(game, 1);
+    std::vector<std::unique_ptr<PadControls>> padControls;
+    for (auto& pad : pads)
+        padControls.push_back(std::make_unique<PadControls>(*pad));
+    std::vector<std::unique_ptr<ScriptedPlayer>> players;
+    players.push_back(std::make_unique<ScriptedPlayer>(
+        std::vector<Controls*>{&keys1, padControls[0].get()}, random));
+    players.push_back(std::make_unique<ScriptedPlayer>(
+        std::vector<Controls*>{&keys2, padControls[1].get()}, random));
+
+    int vertices = -1, triangles = -1; // once all four players exist
+    long firstFault = -1;
+    std::vector<std::string> faults;
+    testing_support::ResidentMemory afterWarmUp;
+    bool warmedUp = false;
+
+    for (long frame = 0; frame < frames; ++frame) {
+        if (frame == kThirdPadFrame || frame == kFourthPadFrame) {
+            pads.push_back(std::make_unique<VirtualGamepad>());
+            ASSERT_TRUE(pads.back()->plugged());
+            padControls.push_back(std::make_unique<PadControls>(*pads.back()));
+            players.push_back(std::make_unique<ScriptedPlayer>(
+                std::vector<Controls*>{padControls.back().get()}, random));
+        }
+        for (auto& p : players)
+            p->frame(vor::world->state);
+        ASSERT_TRUE(game.frame(frame % kDrawEvery == 0)) << "the game quit at frame " << frame;
+
+        testing_support::checkBodyCount(faults);
+        testing_support::checkPellets(faults);
+        testing_support::checkFinite(faults);
+        if (vor::world->players.size() > 4)
+            faults.push_back(std::to_string(vor::world->players.size()) + " players");
+        if (vor::world->players.size() == 4) {
+            if (vertices < 0) {
+                vertices = vor::statsOverlay->vertexCount;
+                triangles = vor::statsOverlay->triangleCount;
+            } else if (vor::statsOverlay->vertexCount != vertices ||
+                       vor::statsOverlay->triangleCount != triangles) {
+                faults.push_back("vertex and triangle counts went from " +
+                                 std::to_string(vertices) + "/" + std::to_string(triangles) +
+                                 " to " + std::to_string(vor::statsOverlay->vertexCount) + "/" +
+                                 std::to_string(vor::statsOverlay->triangleCount));
+            }
+        }
+        faults.insert(faults.end(), log.faults.begin(), log.faults.end());
+        log.faults.clear();
+        if (!faults.empty()) {
+            firstFault = frame;
+            break;
+        }
+        if (!warmedUp && log.roundsWon >= kWarmUpRounds) {
+            afterWarmUp = testing_support::residentMemory();
+            warmedUp = true;
+        }
+    }
+
+    long totalWins = 0;
+    for (const vor::Player* p : vor::world->players)
+        totalWins += p->wins;
+    const testing_support::ResidentMemory atEnd = testing_support::residentMemory();
+    const long shots = game.soundStarts(kShotSound);
+    const long hits = game.soundStarts(kPlayerHitSound) + game.soundStarts(kWallHitSound);
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("soak: seed %lu, %.1f s of game time in %ld frames (%ld drawn), %.1f s of wall "
+                "time\n",
+                static_cast<unsigned long>(seed), log.steps / 1000.0, game.frames,
+                (game.frames + kDrawEvery - 1) / kDrawEvery, wallSeconds);
+    std::printf("soak: %ld rounds played, %ld won, longest round %.1f s; %ld shots fired, %ld "
+                "pellet hits (%ld on ships, %ld on walls)\n",
+                log.roundsPlayed, log.roundsWon, log.longestPlaySteps / 1000.0, shots, hits,
+                game.soundStarts(kPlayerHitSound), game.soundStarts(kWallHitSound));
+    std::printf("soak: memory at the start %s; after %ld won rounds %s; at the end %s\n",
+                kib(atStart).c_str(), kWarmUpRounds, warmedUp ? kib(afterWarmUp).c_str() : "-",
+                kib(atEnd).c_str());
+    std::fflush(stdout);
+
+    for (const std::string& f : faults)
+        ADD_FAILURE() << "frame " << firstFault << ": " << f;
+    EXPECT_EQ(vor::world->players.size(), 4u);
+    EXPECT_EQ(totalWins, log.roundsWon) << "the players' wins against the won rounds seen";
+    // The script has to have played, or the checks above saw little.
+    EXPECT_GE(log.roundsWon, seconds / 60) << "too few rounds for " << seconds << " s";
+    EXPECT_GT(shots, 0);
+    EXPECT_GT(hits, 0);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer keeps freed memory in quarantine (up to 256 MB), so resident memory says
+    // nothing about leaks in this build; LeakSanitizer looks for them at exit instead.
+#else
+    if (faults.empty()) {
+        ASSERT_TRUE(warmedUp) << "fewer than " << kWarmUpRounds << " rounds were won";
+        EXPECT_LE(atEnd.currentKiB - afterWarmUp.currentKiB, kMemoryGrowthKiB)
+            << "resident memory grew after the first rounds";
+        EXPECT_LE(atEnd.peakKiB - afterWarmUp.peakKiB, kMemoryGrowthKiB)
+            << "peak memory grew after the first rounds";
+    }
+#endif
+
+    for (auto& p : players)
+        p->releaseAll();
+    // The World deletes the probe with its walls.
+    game.close();
+}
+
+} // namespace
