@@ -50,16 +50,22 @@ ImageSourceRef loadImageSource(const DataSourceRef& source) {
     if (source->size() == 0 || source->size() > std::size_t(INT32_MAX))
         throw ImageIoExc(failure(source, "no image data"));
 
+    // SDL_image would otherwise hand bytes of another format to that format's decoder whatever
+    // the name says; some of those trust sizes in their headers (gigabytes from a few bytes).
+    std::string type = source->extension();
+    std::transform(type.begin(), type.end(), type.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (type == "PNG" && (source->size() < sizeof kPngSignature ||
+                          std::memcmp(source->data(), kPngSignature, sizeof kPngSignature) != 0))
+        throw ImageIoExc(failure(source, "not a PNG file"));
+
     SDL_RWops* rw = SDL_RWFromConstMem(source->data(), int(source->size()));
     if (!rw)
         throw ImageIoExc(failure(source, SDL_GetError()));
     constMemRead = rw->read;
     rw->read = readZerosPastEnd;
-    // SDL_image picks its decoder by the data's signature and needs the type only for formats
-    // that have none; it is upper case ("PNG").
-    std::string type = source->extension();
-    std::transform(type.begin(), type.end(), type.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
+    // SDL_image needs the type, upper case, only for formats without a signature.
     SurfacePtr decoded(IMG_LoadTyped_RW(rw, /*freesrc=*/1, type.empty() ? nullptr : type.c_str()));
     if (!decoded)
         throw ImageIoExc(failure(source, IMG_GetError()));

@@ -63,7 +63,9 @@ win=$(wait_window)
 # The options panel during the title, when the grid shows in full.
 [ "$(dark_pixels 400 200 480 80)" -gt 100 ] || fail "no grid under the title"
 xdotool key g
-sleep 0.3
+# A click counts only where the panel has been drawn; slow builds take a while to draw it.
+panel_shown() { [ "$(pixel 15 30)" != "178,178,178" ]; }
+wait_until 3 panel_shown || fail "no options panel after G"
 xdotool mousemove 100 49 click 1
 wait_until 2 test "$(dark_pixels 400 200 480 80)" -eq 0 || fail "the grid still shows after the click"
 xdotool key g

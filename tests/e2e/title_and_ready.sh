@@ -135,7 +135,9 @@ first=$(cmp "$work/audio.raw" /dev/zero 2>/dev/null | sed -n 's/.* byte \([0-9]*
 [ -n "$first" ] || fail "the capture is silent"
 music_at=$(awk -v b="$first" 'BEGIN { printf "%.3f", (b - 1) / (44100 * 4) }')
 echo "music from $music_at s of the capture"
-holds "$music_at > 5 && $music_at > $ready_at - 2 && $music_at < $ready_at + 1.5" ||
+# Under a sanitizer the mixer falls behind real time, so there only the order is checked.
+latest=$([ "$TIME_SCALE" -eq 1 ] && echo "$ready_at + 1.5" || echo 1e9)
+holds "$music_at > 5 && $music_at > $ready_at - 2 && $music_at < $latest" ||
     fail "the music started at $music_at s, the ready banner at $ready_at s"
 
 stop_game TERM 1

@@ -90,6 +90,14 @@ TEST(LoadImageSource, BrokenDataThrowsWithTheDecodersReason) {
         {"signature only", std::vector<std::uint8_t>(good.begin(), good.begin() + 8)},
         {"cut in half", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2)},
         {"corrupt image data", corrupt},
+        // Another format's header under a .png name, claiming a picture of gigabytes.
+        {"not a png",
+         {103, 105, 109, 112, 32,  120, 99,  102, 32,  106, 32,  106, 254, 0,   0,   0,
+          32,  0,   0,   0,   255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+          255, 255, 255, 255, 255, 0,   0,   106, 32,  106, 254, 0,   0,   0,   32,  0,
+          0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   250,
+          250, 254, 254, 103, 252, 0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+          250, 250, 254, 254, 103, 252, 254, 254, 254, 10,  1}},
     };
     for (const Case& c : cases) {
         try {
