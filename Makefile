@@ -24,7 +24,7 @@ test: build build-asan
 	@scripts/run-tests $(BUILD) $(ASAN_BUILD)
 
 bench: build
-	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@scripts/bench $(BUILD)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
