@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <link.h>
 
 #include <array>
 #include <cstdlib>
@@ -50,23 +48,6 @@ private:
     int height_;
 };
 
-// Mesa's software driver is unloaded with the last GL context, and what it still holds at that
-// moment looks leaked to LeakSanitizer, which then cannot even name the module. Pinning the
-// loaded driver keeps that memory reachable.
-inline void keepGlDriverLoaded() {
-    std::vector<std::string> drivers;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
-            const std::string name = info->dlpi_name ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string::npos)
-                static_cast<std::vector<std::string>*>(out)->push_back(name);
-            return 0;
-        },
-        &drivers);
-    for (const std::string& name : drivers)
-        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
 class WorldTest : public ::testing::Test {
 protected:
     WorldTest(int width = 1280, int height = 720) : app(width, height) {}
@@ -78,7 +59,6 @@ protected:
         fw::setClock(&clock);
         clock.set(100.0);
         app.open(fw::RendererGl{{0}}, "vor::App");
-        keepGlDriverLoaded();
         w = vor::world;
     }
 
