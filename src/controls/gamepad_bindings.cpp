@@ -15,8 +15,8 @@ std::map<std::uint32_t, Input*> padInputs;
 
 namespace {
 
-constexpr std::uint32_t kThrustButton = 0; // A on a common pad
-constexpr std::uint32_t kShootButton = 2;  // X on a common pad
+constexpr std::uint32_t kThrustButton = 0; // the bottom face button on a mapped pad
+constexpr std::uint32_t kShootButton = 2;  // the left face button on a mapped pad
 constexpr std::uint32_t kTurnAxis = 0;     // the left stick's X
 // Sticks rarely rest at exactly 0; inside ±0.2 the stick counts as centred.
 constexpr float kDeadZone = 0.2f;
@@ -27,6 +27,29 @@ constexpr std::size_t kMaxPlayers = 4;
 // The Input bound to a device; a device that was refused reads as null.
 Input* inputOf(GamepadDevice* device) {
     return padInputs[device->device_id];
+}
+
+// A stick value that turns the player; NaN does not.
+bool turns(float stick) {
+    return stick <= -kDeadZone || stick >= kDeadZone;
+}
+
+// A button coming up, in every state and whether the player is alive or not.
+void releaseButton(Input* in, std::uint32_t button) {
+    if (button == kThrustButton) {
+        in->player->stopThrust();
+        in->thrustHeld = false;
+    } else if (button == kShootButton) {
+        in->shootHeld = false;
+    }
+}
+
+// The stick back in the dead zone: no turn, and a held turn key of the same Input stops turning
+// too.
+void centreStick(Input* in) {
+    in->player->physicsBody->rigidBody->setAngularVelocity(btVector3(0, 0, 0));
+    in->turnLeft = false;
+    in->turnRight = false;
 }
 
 } // namespace
@@ -61,8 +84,22 @@ bool onPadAttached(void*, const char*, void* event_data, void*) {
     return true;
 }
 
-// The device's Input, its player and the flags it last set all stay.
-bool onPadRemoved(void*, const char*, void*, void*) {
+// An unplugged pad sends no releases of its own, so what it held is let go here, as its buttons
+// coming up and its stick returning to the centre would: otherwise its thrust or turn stays held
+// until a key of the same slot lets go, and for good on slots 3 and 4. Only what this device held
+// is released; its entry, its Input and that Input's player stay.
+bool onPadRemoved(void*, const char*, void* event_data, void*) {
+    auto* device = static_cast<GamepadDevice*>(event_data);
+    Input* in = inputOf(device);
+    if (!in)
+        return true;
+    for (std::uint32_t button = 0; button < device->num_buttons; ++button) {
+        if (device->button_states[button])
+            releaseButton(in, button);
+    }
+    if (static_cast<std::int32_t>(kTurnAxis) < device->num_axes &&
+        turns(device->axis_states[kTurnAxis]))
+        centreStick(in);
     return true;
 }
 
@@ -87,12 +124,7 @@ bool onPadButtonUp(void*, const char*, void* event_data, void*) {
     Input* in = inputOf(e->device);
     if (!in)
         return true;
-    if (e->button_id == kThrustButton) {
-        in->player->stopThrust();
-        in->thrustHeld = false;
-    } else if (e->button_id == kShootButton) {
-        in->shootHeld = false;
-    }
+    releaseButton(in, e->button_id);
     return true;
 }
 
@@ -101,16 +133,12 @@ bool onPadAxisMoved(void*, const char*, void* event_data, void*) {
     Input* in = inputOf(e->device);
     if (!in || e->axis_id != kTurnAxis)
         return true;
-    btRigidBody* body = in->player->physicsBody->rigidBody;
     const float v = e->value;
-    if (v <= -kDeadZone || v >= kDeadZone) {
-        body->setAngularVelocity(btVector3(0, 0, -kStickTurnRate * v));
-    } else {
-        // Also for a value that is not a number: both comparisons fail for NaN.
-        body->setAngularVelocity(btVector3(0, 0, 0));
-        in->turnLeft = false;
-        in->turnRight = false;
-    }
+    if (turns(v))
+        in->player->physicsBody->rigidBody->setAngularVelocity(
+            btVector3(0, 0, -kStickTurnRate * v));
+    else
+        centreStick(in); // also for a value that is not a number
     return true;
 }
 

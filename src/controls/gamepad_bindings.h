@@ -17,6 +17,7 @@ extern std::map<std::uint32_t, Input*> padInputs;
 void startGamepads();
 
 bool onPadAttached(void* sender, const char* event_id, void* event_data, void* context);
+// Lets go of what the device held, as its releases would; the binding stays.
 bool onPadRemoved(void* sender, const char* event_id, void* event_data, void* context);
 bool onPadButtonDown(void* sender, const char* event_id, void* event_data, void* context);
 bool onPadButtonUp(void* sender, const char* event_id, void* event_data, void* context);

@@ -5,22 +5,50 @@
 #include "gamepad/gamepad_device.h"
 #include "objects/physics_body.h"
 #include "platform/joystick_scripted.h"
+#include "render/render_data.h"
+#include "support/virtual_gamepad.h"
 #include "unit/test_world_shell.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <vector>
 
 namespace {
 
 constexpr int kThrustSound = 162;
 constexpr int kShotSound = 163;
 
+// What one slot's controls do in a step, as a player sees it.
+struct Controls {
+    bool thrustHeld;
+    bool shootHeld;
+    bool thrusting; // with its animation running
+    bool pushed;    // the thrust force acted in the step
+    bool turning;
+    bool operator==(const Controls& o) const {
+        return thrustHeld == o.thrustHeld && shootHeld == o.shootHeld && thrusting == o.thrusting &&
+               pushed == o.pushed && turning == o.turning;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Controls& c) {
+    return os << "{thrustHeld " << c.thrustHeld << ", shootHeld " << c.shootHeld << ", thrusting "
+              << c.thrusting << ", pushed " << c.pushed << ", turning " << c.turning << "}";
+}
+
+constexpr Controls kAllHeld{true, true, true, true, true};
+constexpr Controls kNoneHeld{false, false, false, false, false};
+
 class GamepadBindingsTest : public world_test::WorldTest {
 protected:
     void SetUp() override {
-        fw::setJoystickBackend(&joysticks);
+        fw::setJoystickBackend(backendUnderTest());
         // As in a fresh run, the start-up's first detection finds the pads already plugged in.
         vor::pads_initialised = false;
         plugBeforeStart();
@@ -40,10 +68,10 @@ protected:
         fw::setJoystickBackend(nullptr);
     }
     virtual void plugBeforeStart() {}
+    // Null for SDL's joysticks.
+    virtual fw::JoystickBackend* backendUnderTest() { return &joysticks; }
 
-    void plug(unsigned id) {
-        joysticks.plug(id, fw::scriptedCaps(fw::JOYCAPS_HASPOV, 2, 10));
-    }
+    void plug(unsigned id) { joysticks.plug(id, fw::scriptedCaps(fw::JOYCAPS_HASPOV, 2, 10)); }
     // Enough Input updates for the next detection to run.
     void detect() {
         for (int i = 0; i < 10; ++i)
@@ -61,6 +89,28 @@ protected:
     vor::GamepadDevice* device(unsigned index) { return vor::pad_devices[index]; }
     float spinOf(int playerIndex) {
         return w->players[playerIndex]->physicsBody->rigidBody->getAngularVelocity().z();
+    }
+    // One step as the loop runs it (World, Inputs, physics), and what each slot's controls did
+    // in it, slot 1 first.
+    std::vector<Controls> loopStep() {
+        w->step(vor::kStepSeconds);
+        for (vor::Input* in : vor::playerInputs)
+            if (in)
+                in->update();
+        std::vector<Controls> seen;
+        for (vor::Input* in : vor::playerInputs) {
+            if (!in)
+                continue;
+            vor::Player* p = in->player;
+            const btRigidBody* body = p->physicsBody->rigidBody;
+            const bool animating = p->renderData->lastFrame != p->baseFrame;
+            // Forces are cleared by every physics step, so this one is what the step applied.
+            seen.push_back({in->thrustHeld, in->shootHeld, p->thrusting && animating,
+                            body->getTotalForce().length() > 0,
+                            std::fabs(body->getAngularVelocity().z()) > 0.5f});
+        }
+        vor::stepPhysics();
+        return seen;
     }
 
     fw::ScriptedJoystickBackend joysticks;
@@ -109,8 +159,12 @@ TEST_F(TwoPadsAtStart, TheStickTurnsOutsideTheDeadZone) {
         float spin;
         bool clearsFlags;
     } cases[] = {
-        {1.0f, -5.0f, false},  {0.2f, -1.0f, false},  {-0.2f, 1.0f, false},
-        {0.19999f, 0, true},   {-0.19999f, 0, true},  {0, 0, true},
+        {1.0f, -5.0f, false},
+        {0.2f, -1.0f, false},
+        {-0.2f, 1.0f, false},
+        {0.19999f, 0, true},
+        {-0.19999f, 0, true},
+        {0, 0, true},
         {std::numeric_limits<float>::quiet_NaN(), 0, true},
     };
     for (const Case& c : cases) {
@@ -172,6 +226,121 @@ TEST_F(GamepadBindingsTest, ARepluggedPadIsANewDeviceBoundByTheCount) {
     // Two bindings existed, so the same physical pad now makes player 3.
     EXPECT_EQ(w->players.size(), 3u);
     EXPECT_EQ(vor::padInputs.size(), 3u);
+}
+
+// Four pads, thrust, shoot and the stick held on each, then pulled out one at a time: each
+// removal lets go of exactly what that pad held, and the bindings, Inputs and players stay.
+class FourPadsAtStart : public GamepadBindingsTest {
+    void plugBeforeStart() override {
+        for (unsigned id = 0; id < 4; ++id)
+            plug(id);
+    }
+};
+
+TEST_F(FourPadsAtStart, APadUnpluggedWhileHeldLetsGoOfWhatItHeld) {
+    startPlaying();
+    for (unsigned id = 0; id < 4; ++id) {
+        fw::JOYINFOEX& read = joysticks.read(id);
+        read.dwButtons = 0b101; // thrust and shoot
+        read.dwXpos = 65535;    // stick fully right
+    }
+    EXPECT_EQ(loopStep(), std::vector<Controls>(4, kAllHeld));
+    const std::map<std::uint32_t, vor::Input*> bindings = vor::padInputs;
+    const std::vector<vor::Input*> inputs(vor::playerInputs, vor::playerInputs + 4);
+    const std::vector<vor::Player*> players = w->players;
+
+    // Slot 1 first, while its keyboard player holds nothing; then the slots the pads made.
+    std::vector<Controls> expected(4, kAllHeld);
+    for (unsigned id : {0u, 2u, 3u, 1u}) {
+        SCOPED_TRACE("pad of slot " + std::to_string(id + 1) + " unplugged");
+        joysticks.unplug(id);
+        expected[id] = kNoneHeld;
+        EXPECT_EQ(loopStep(), expected);
+        for (int i = 0; i < 32; ++i)
+            loopStep();
+        EXPECT_EQ(loopStep(), expected) << "and so it stays";
+    }
+    EXPECT_EQ(w->state, vor::PLAYING);
+    EXPECT_EQ(vor::padInputs, bindings);
+    EXPECT_EQ(std::vector<vor::Input*>(vor::playerInputs, vor::playerInputs + 4), inputs);
+    EXPECT_EQ(w->players, players);
+
+    // Binding by count is as before: four entries, so a fifth pad is refused.
+    testing::internal::CaptureStderr();
+    plug(4);
+    detect();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Only up to 4 players are supported!\n");
+}
+
+// Pads that hold nothing the bindings act on: pulling them out leaves the keyboard players'
+// held keys alone.
+TEST_F(TwoPadsAtStart, AnUnpluggedPadThatHeldNothingChangesNothing) {
+    startPlaying();
+    joysticks.read(0).dwButtons = 0b10; // an unbound button
+    joysticks.read(0).dwXpos = 36000;   // the stick inside the dead zone, about 0.1
+    loopStep();
+    // Both keyboard players hold thrust and a turn key.
+    vor::Input* keys = vor::playerInputs[0];
+    for (int key : {int(fw::KEY_UP), int(fw::KEY_LEFT), int('w'), int('d')})
+        ASSERT_TRUE(keys->keyDown(fw::KeyEvent(key)));
+    const std::vector<Controls> before = loopStep();
+    EXPECT_EQ(before, std::vector<Controls>(2, Controls{true, false, true, true, true}));
+
+    joysticks.unplug(0);
+    joysticks.unplug(3);
+    EXPECT_EQ(loopStep(), before);
+    EXPECT_EQ(vor::pad_device_count, 0u);
+    EXPECT_TRUE(vor::playerInputs[0]->turnLeft);
+    EXPECT_TRUE(vor::playerInputs[1]->turnRight);
+}
+
+// The same over SDL's joysticks: a pad pulled out is gone at the next read, with no read of the
+// released state in between.
+class SdlPads : public GamepadBindingsTest {
+protected:
+    fw::JoystickBackend* backendUnderTest() override { return nullptr; }
+    void TearDown() override {
+        pads.clear();
+        pollLater();
+        GamepadBindingsTest::TearDown();
+    }
+    // SDL's state is read anew at most once per millisecond.
+    void pollLater() {
+        SDL_Delay(2);
+        vor::pads_poll();
+    }
+
+    std::vector<std::unique_ptr<testing_support::VirtualGamepad>> pads;
+};
+
+TEST_F(SdlPads, APadUnpluggedWhileHeldLetsGoOfWhatItHeld) {
+    using testing_support::VirtualGamepad;
+    for (int i = 0; i < 4; ++i) {
+        pads.push_back(std::make_unique<VirtualGamepad>());
+        ASSERT_TRUE(pads.back()->plugged()) << SDL_GetError();
+    }
+    detect();
+    ASSERT_EQ(w->players.size(), 4u);
+    startPlaying();
+    for (auto& pad : pads) {
+        pad->button(VirtualGamepad::kThrustButton, true);
+        pad->button(VirtualGamepad::kShootButton, true);
+        pad->axis(VirtualGamepad::kTurnAxis, 32767);
+    }
+    pollLater();
+    EXPECT_EQ(loopStep(), std::vector<Controls>(4, kAllHeld));
+
+    std::vector<Controls> expected(4, kAllHeld);
+    for (int slot : {1, 3, 4, 2}) {
+        SCOPED_TRACE("pad of slot " + std::to_string(slot) + " unplugged");
+        pads[slot - 1]->unplug();
+        pollLater();
+        expected[slot - 1] = kNoneHeld;
+        EXPECT_EQ(loopStep(), expected);
+    }
+    EXPECT_EQ(vor::pad_device_count, 0u);
+    EXPECT_EQ(vor::padInputs.size(), 4u);
+    EXPECT_EQ(w->players.size(), 4u);
 }
 
 } // namespace
