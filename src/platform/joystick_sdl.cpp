@@ -19,9 +19,11 @@ constexpr unsigned int kMaxButtons = 32; // the bits of dwButtons
 constexpr std::uint32_t kAxisMax = 65535;
 constexpr std::uint32_t kAxisCentre = 32768; // where SDL's 0 lands; also what an absent axis reads
 
-// A game controller is shown in the order the joystick interface gives a common pad, so that
-// button 0 is the bottom face button (thrust) and button 2 the left one (shoot) on every mapped
-// pad.
+// A game controller is shown in the order the joystick interface gives a common pad: the bottom,
+// right, left and top face buttons, then the shoulders, back, start and the stick clicks. SDL's
+// A, B, X and Y name those positions only while its button-labels hint is off (ready() sees to
+// it); by default it names a Nintendo-style pad's buttons by their print, and its A, the thrust,
+// would be the right face button there.
 constexpr SDL_GameControllerButton kControllerButtons[] = {
     SDL_CONTROLLER_BUTTON_A,
     SDL_CONTROLLER_BUTTON_B,
@@ -188,6 +190,11 @@ private:
         if (!started_ && !failed_) {
             // Reads do not depend on which window has the focus, as with the joystick interface.
             SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+            // Face buttons by position on every pad. SDL picks each pad's mapping from its
+            // database as the subsystem starts, and its drivers read the hint as they open a
+            // pad, so it is set before. A caller's SDL_GAMECONTROLLER_USE_BUTTON_LABELS in the
+            // environment still wins.
+            SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
             if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
                 std::fprintf(stderr, "Joysticks are not available: %s\n", SDL_GetError());
                 failed_ = true;

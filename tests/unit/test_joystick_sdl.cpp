@@ -22,6 +22,13 @@ public:
         EXPECT_NE(handle_, nullptr) << SDL_GetError();
         instance_ = SDL_JoystickInstanceID(handle_);
     }
+    explicit VirtualJoystick(const SDL_VirtualJoystickDesc& desc) {
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        handle_ = SDL_JoystickOpen(index);
+        EXPECT_NE(handle_, nullptr) << SDL_GetError();
+        instance_ = SDL_JoystickInstanceID(handle_);
+    }
     ~VirtualJoystick() {
         unplug();
         if (handle_)
@@ -367,6 +374,58 @@ TEST_F(SdlJoystickTest, AJoystickGivenAMappingIsReadThroughIt) {
     EXPECT_EQ(info.dwYpos, 0u);
     EXPECT_EQ(info.dwXpos, 32768u);
     EXPECT_EQ(info.dwPOV, fw::JOY_POVFORWARD);
+}
+
+// A pad with the USB ids of a Nintendo controller, its face buttons raw in the order bottom,
+// right, left, top: printed B, A, Y, X.
+SDL_VirtualJoystickDesc nintendoStylePad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 2;
+    desc.nbuttons = 4;
+    desc.vendor_id = 0x057E;
+    desc.product_id = 0x2009;
+    desc.name = "Nintendo-style pad";
+    return desc;
+}
+
+TEST_F(SdlJoystickTest, FaceButtonsAreReadByPositionOnANintendoStylePad) {
+    SDL_JoystickGUID guid;
+    {
+        VirtualJoystick probe(nintendoStylePad());
+        guid = probe.guid();
+    }
+    guid.data[2] = guid.data[3] = 0;
+    char text[33];
+    SDL_JoystickGetGUIDString(guid, text, sizeof(text));
+    // SDL's database has two mappings for such a pad and keeps, as its subsystem starts, the one
+    // the button-labels hint asks for: by print, where A is the right face button, or by position.
+    const std::string id = text;
+    const std::string mappings = id + ",By print,a:b1,b:b0,x:b3,y:b2,leftx:a0,lefty:a1," +
+                                 "hint:SDL_GAMECONTROLLER_USE_BUTTON_LABELS:=1,\n" + id +
+                                 ",By position,a:b0,b:b1,x:b2,y:b3,leftx:a0,lefty:a1," +
+                                 "hint:!SDL_GAMECONTROLLER_USE_BUTTON_LABELS:=1,\n";
+    // SDL is shut down, so that the backend starts it again, and reads the mappings from the
+    // config hint as the database's.
+    SDL_Quit();
+    SDL_SetHint(SDL_HINT_GAMECONTROLLERCONFIG, mappings.c_str());
+    ASSERT_EQ(fw::joyGetNumDevs(), 16u);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS), "0");
+
+    VirtualJoystick pad(nintendoStylePad());
+    const std::set<unsigned int> ids = connectedIds();
+    ASSERT_EQ(ids.size(), 1u);
+    const unsigned int joyId = *ids.begin();
+    EXPECT_EQ(name(capsOf(joyId)), "By position");
+    // (raw button, bit in dwButtons): bottom is thrust (0), left is shoot (2).
+    const std::pair<int, std::uint32_t> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
+    for (const auto& [raw, bit] : cases) {
+        pad.button(raw, true);
+        EXPECT_EQ(readNow(joyId).dwButtons, 1u << bit) << "raw button " << raw;
+        pad.button(raw, false);
+    }
+    SDL_ResetHint(SDL_HINT_GAMECONTROLLERCONFIG);
 }
 
 TEST_F(SdlJoystickTest, SdlShutDownUnderneathIsSurvived) {
