@@ -27,7 +27,7 @@ bench: build
 	@scripts/bench $(BUILD)
 
 format:
-	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+	@clang-format -i $$(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 
 fuzz: deps
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz

@@ -95,3 +95,45 @@ function(vor_embed_resources target)
         add_dependencies(${target} ${ARG_GENERATOR})
     endif()
 endfunction()
+
+# Writes a header that names every asset of the table, so that code asks for an asset by name
+# and the table stays the one place that spells out its hint, id and type.
+#   RZ_OBJ 132 ../resources/sphere.obj ...   ->   inline constexpr fw::AssetName kSphereObj{...};
+# The name is the hint's file name in CamelCase, its extension included.
+#
+# vor_named_assets(TABLE <file> HEADER <path>)
+function(vor_named_assets)
+    cmake_parse_arguments(ARG "" "TABLE;HEADER" "" ${ARGN})
+    file(RELATIVE_PATH table_name "${CMAKE_SOURCE_DIR}" "${ARG_TABLE}")
+    vor_read_resource_table("${ARG_TABLE}" lines)
+    set(names "")
+    set(constants "")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "[ \t]+" ";" f "${line}")
+        list(GET f 0 type)
+        list(GET f 1 id)
+        list(GET f 2 hint)
+        get_filename_component(file_name "${hint}" NAME)
+        string(REGEX REPLACE "[_.]" ";" words "${file_name}")
+        set(name "k")
+        foreach(word IN LISTS words)
+            string(SUBSTRING "${word}" 0 1 first)
+            string(SUBSTRING "${word}" 1 -1 rest)
+            string(TOUPPER "${first}" first)
+            string(APPEND name "${first}${rest}")
+        endforeach()
+        if(name IN_LIST names)
+            message(FATAL_ERROR "${ARG_TABLE}: two assets would be named ${name}")
+        endif()
+        list(APPEND names "${name}")
+        string(APPEND constants
+            "inline constexpr fw::AssetName ${name}{\"${hint}\", ${id}, \"${type}\"};\n")
+    endforeach()
+    string(CONCAT content
+        "// named_assets.h -- every embedded asset by name, generated from ${table_name}; do not edit.\n"
+        "#pragma once\n\n"
+        "#include \"platform/resources.h\"\n\n"
+        "namespace assets {\n\n${constants}\n} // namespace assets\n")
+    # Rewritten only when its text changes, so a configure run rebuilds nothing needlessly.
+    file(CONFIGURE OUTPUT "${ARG_HEADER}" CONTENT "${content}" @ONLY)
+endfunction()

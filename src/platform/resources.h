@@ -37,9 +37,20 @@ public:
     ResourceLoadExc(int id, const std::string& type);
 };
 
+// What names one embedded asset: the generated named_assets.h holds one of these for every line
+// of the resource table.
+struct AssetName {
+    const char* pathHint; // "../resources/NAME"; its extension picks the decoder
+    int id;
+    const char* type; // "RZ_OBJ", "RZ_TEX", "RZ_AUDIO" or "RZ_FONT"
+};
+
 // The asset with this id and type; the path hint is stored with it. Throws ResourceLoadExc with
 // "Failed to load resource: #<id> type: <type>" when the table has no such entry.
 DataSourceRef loadEmbeddedResource(const std::string& pathHint, int id, const std::string& type);
+inline DataSourceRef loadEmbeddedResource(const AssetName& asset) {
+    return loadEmbeddedResource(asset.pathHint, asset.id, asset.type);
+}
 
 // A data source over bytes the caller keeps alive (tests, decoders fed from memory).
 DataSourceRef dataSourceFromMemory(const void* data, std::size_t size, const std::string& pathHint);
