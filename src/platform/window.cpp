@@ -53,7 +53,9 @@ int keyCodeOf(SDL_Keycode key) {
 void pinGlDriverModules() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+            // The EGL vendor library is the one the offscreen driver loads besides the driver.
+            if (info->dlpi_name && (std::strstr(info->dlpi_name, "/dri/") ||
+                                    std::strstr(info->dlpi_name, "/libEGL_mesa")))
                 dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
@@ -68,6 +70,28 @@ void setSampleAttributes(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
+// SDL's drivers that draw into memory only. When no real display opens, SDL falls back to the
+// offscreen one by itself, and the game would run where nobody can see it.
+bool showsNothing(const char* driver) {
+    for (const char* name : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, name) == 0)
+            return true;
+    return false;
+}
+
+std::string noDisplayMessage() {
+    std::string text = "No display to open the window on:";
+    const char* sep = " ";
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(variable);
+        text += sep;
+        text += variable;
+        text += value && *value ? std::string("=") + value + " cannot be reached" : " is not set";
+        sep = ", ";
+    }
+    return text + ".";
+}
+
 } // namespace
 
 Window::Window(int width, int height, const std::string& title,
@@ -78,6 +102,12 @@ Window::Window(int width, int height, const std::string& title,
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("Could not start the video system: ") +
                                  SDL_GetError());
+    // A caller who names a driver (render tests, benchmarks) gets it, whatever it shows.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (showsNothing(SDL_GetCurrentVideoDriver()) && !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error(noDisplayMessage());
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
