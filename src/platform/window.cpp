@@ -179,8 +179,23 @@ void Window::setSize(int width, int height) {
 }
 
 void Window::setFullScreen(bool fullScreen, const FullScreenOptions&) {
-    if (SDL_SetWindowFullscreen(sdl(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    wantFullScreen_ = fullScreen;
+}
+
+// One switch takes SDL about 110 ms on X11: it waits for the window manager to change the
+// window, polling every 10 ms, and gives up after 100 ms, which it always does where no window
+// manager runs (Xvfb). A held key repeats every 40 ms or so, so switching on every request
+// queued the switches up for many seconds after the key was let go. Carried out here, once per
+// pump, the window takes the last state asked for, and no request waits behind another.
+void Window::applyFullScreen() {
+    if (wantFullScreen_ == isFullScreen())
+        return;
+    if (SDL_SetWindowFullscreen(sdl(window_),
+                                wantFullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         std::fprintf(stderr, "Could not switch full screen: %s\n", SDL_GetError());
+        // Asked once, said once: not again in every frame.
+        wantFullScreen_ = isFullScreen();
+    }
 }
 
 bool Window::isFullScreen() const {
@@ -197,6 +212,8 @@ void Window::swapBuffers() {
 }
 
 bool Window::pumpEvents() {
+    // Before the events, so that the size change of the switch reaches the viewport this frame.
+    applyFullScreen();
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
