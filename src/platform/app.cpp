@@ -2,6 +2,7 @@
 #include "platform/app.h"
 
 #include "platform/audio.h"
+#include "platform/standard_descriptors.h"
 
 #include <chrono>
 #include <cstdio>
@@ -10,14 +11,20 @@
 
 namespace fw {
 
-int AppBasic::windowWidth() const { return window_ ? window_->width() : 0; }
-int AppBasic::windowHeight() const { return window_ ? window_->height() : 0; }
+int AppBasic::windowWidth() const {
+    return window_ ? window_->width() : 0;
+}
+int AppBasic::windowHeight() const {
+    return window_ ? window_->height() : 0;
+}
 
 void AppBasic::setFullScreen(bool fullScreen, const FullScreenOptions& options) {
     window_->setFullScreen(fullScreen, options);
 }
 
-void AppBasic::setVerticalSync(bool on) { window_->setVerticalSync(on); }
+void AppBasic::setVerticalSync(bool on) {
+    window_->setVerticalSync(on);
+}
 
 void AppBasic::open(const RendererGl& renderer, const std::string& name) {
     settings_.title = name;
@@ -48,6 +55,8 @@ void AppBasic::close() {
 
 int launch(std::shared_ptr<AppBasic> app, std::shared_ptr<RendererGl> renderer,
            const std::string& name) {
+    // First of all: the window, the sound and the driver threads all open descriptors.
+    openStandardDescriptors();
     using clock = std::chrono::steady_clock;
     try {
         app->open(*renderer, name);

@@ -53,7 +53,9 @@ int keyCodeOf(SDL_Keycode key) {
 void pinGlDriverModules() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+            // The EGL vendor library is the one the offscreen driver loads besides the driver.
+            if (info->dlpi_name && (std::strstr(info->dlpi_name, "/dri/") ||
+                                    std::strstr(info->dlpi_name, "/libEGL_mesa")))
                 dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
@@ -68,6 +70,28 @@ void setSampleAttributes(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
+// SDL's drivers that draw into memory only. When no real display opens, SDL falls back to the
+// offscreen one by itself, and the game would run where nobody can see it.
+bool showsNothing(const char* driver) {
+    for (const char* name : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, name) == 0)
+            return true;
+    return false;
+}
+
+std::string noDisplayMessage() {
+    std::string text = "No display to open the window on:";
+    const char* sep = " ";
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(variable);
+        text += sep;
+        text += variable;
+        text += value && *value ? std::string("=") + value + " cannot be reached" : " is not set";
+        sep = ", ";
+    }
+    return text + ".";
+}
+
 } // namespace
 
 Window::Window(int width, int height, const std::string& title,
@@ -78,6 +102,12 @@ Window::Window(int width, int height, const std::string& title,
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("Could not start the video system: ") +
                                  SDL_GetError());
+    // A caller who names a driver (render tests, benchmarks) gets it, whatever it shows.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (showsNothing(SDL_GetCurrentVideoDriver()) && !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error(noDisplayMessage());
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -149,8 +179,23 @@ void Window::setSize(int width, int height) {
 }
 
 void Window::setFullScreen(bool fullScreen, const FullScreenOptions&) {
-    if (SDL_SetWindowFullscreen(sdl(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    wantFullScreen_ = fullScreen;
+}
+
+// One switch takes SDL about 110 ms on X11: it waits for the window manager to change the
+// window, polling every 10 ms, and gives up after 100 ms, which it always does where no window
+// manager runs (Xvfb). A held key repeats every 40 ms or so, so switching on every request
+// queued the switches up for many seconds after the key was let go. Carried out here, once per
+// pump, the window takes the last state asked for, and no request waits behind another.
+void Window::applyFullScreen() {
+    if (wantFullScreen_ == isFullScreen())
+        return;
+    if (SDL_SetWindowFullscreen(sdl(window_),
+                                wantFullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         std::fprintf(stderr, "Could not switch full screen: %s\n", SDL_GetError());
+        // Asked once, said once: not again in every frame.
+        wantFullScreen_ = isFullScreen();
+    }
 }
 
 bool Window::isFullScreen() const {
@@ -167,6 +212,8 @@ void Window::swapBuffers() {
 }
 
 bool Window::pumpEvents() {
+    // Before the events, so that the size change of the switch reaches the viewport this frame.
+    applyFullScreen();
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

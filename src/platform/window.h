@@ -28,15 +28,18 @@ public:
     // Asks for a new client size; the size-change event (viewport, resizeSignal) follows with
     // the next pumpEvents.
     void setSize(int width, int height);
+    // Asks for full screen on or off; the next pumpEvents switches, to the last state asked for
+    // by then, so a burst of requests costs one switch at most.
     void setFullScreen(bool fullScreen, const FullScreenOptions& options = FullScreenOptions());
+    // The window's state now; a request not yet carried out does not show here.
     bool isFullScreen() const;
     // Swap interval 1 or 0; a driver that refuses (Xvfb does) is not an error.
     void setVerticalSync(bool on);
     void swapBuffers();
 
-    // Handles every pending event: key and mouse events go to the signals, a size change sets the
-    // viewport and then fires resizeSignal. Returns false once a quit was asked for (the window's
-    // close button, SIGINT, SIGTERM).
+    // Carries out a pending full-screen request, then handles every pending event: key and mouse
+    // events go to the signals, a size change sets the viewport and then fires resizeSignal.
+    // Returns false once a quit was asked for (the window's close button, SIGINT, SIGTERM).
     bool pumpEvents();
 
     boost::signals2::signal<void(KeyEvent)>& keyDownSignal() { return keyDown_; }
@@ -53,9 +56,12 @@ public:
     static Window* current();
 
 private:
+    void applyFullScreen();
+
     void* window_ = nullptr;  // SDL_Window
     void* context_ = nullptr; // SDL_GLContext
     int samples_ = 0;
+    bool wantFullScreen_ = false; // the state setFullScreen asked for last
     bool leftDown_ = false;
     boost::signals2::signal<void(KeyEvent)> keyDown_, keyUp_;
     boost::signals2::signal<void(MouseEvent)> mouseDown_, mouseUp_, mouseDrag_;
