@@ -1,8 +1,22 @@
 # Helpers for driving the real game under the Xvfb that tests/with-xvfb started.
 # Source it; then: start_game "$exe"; wait_window; pixel X Y; screenshot FILE; stop_game SIGNAL.
+#
+# The game's time runs behind the wall clock whenever the machine is busy (a frame runs at most
+# 16 ms of steps), and the tools that look at the screen slow down too. So a test waits for what
+# it expects to see, polling with wait_until up to HANG_LIMIT, and checks the order of what it
+# sees and hears; it never reads the game's pace from the wall clock. How long things last in the
+# game's own time is for the in-process tests with the driven clock.
 
 GAME_PID=""
 GAME_LOG=""
+GAME_EXE=""
+
+# Sanitizer builds run several times slower; their test trees set this above 1.
+TIME_SCALE=${E2E_TIME_SCALE:-1}
+
+# Seconds (times TIME_SCALE) after which a wait for something the game must do counts as a hang.
+# Far more than any step takes even on a loaded machine; only a failing test waits it out.
+HANG_LIMIT=30
 
 fail() {
     echo "FAIL: $*" >&2
@@ -16,10 +30,20 @@ start_game() {
     # A background job of a script starts with SIGINT ignored; the game should see it as a user would.
     env --default-signal=INT "$1" 2>"$GAME_LOG" &
     GAME_PID=$!
+    GAME_EXE=$1
 }
 
-# Sanitizer builds run several times slower; their test trees set this above 1.
-TIME_SCALE=${E2E_TIME_SCALE:-1}
+# Polls COMMAND every 0.1 s until it succeeds; fails after SECONDS times TIME_SCALE.
+wait_until() { # SECONDS COMMAND...
+    local end=$((SECONDS + $1 * TIME_SCALE))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $end ] || return 1
+        sleep 0.1
+    done
+}
+
+game_running() { [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; }
 
 # Waits until the game's window is mapped and its first frame is on screen (the window shows
 # black until then); prints the window's id.
@@ -35,6 +59,24 @@ wait_window() {
 }
 
 screenshot() { import -window root "$1"; }
+
+# Whether the banner rectangle (at 1280 by 720) shows PICTURE, one of the generated banners: more
+# than 500 of its pixels in the picture's main colour. The screenshot looked at stays in
+# BANNER_SHOT until the next call.
+BANNER_SHOT=""
+banner_is() { # PICTURE
+    local generated colour count
+    generated=${GENERATED_DIR:-$(dirname "$GAME_EXE")/generated}
+    [ -n "$BANNER_SHOT" ] || BANNER_SHOT=$(mktemp --suffix=.png)
+    colour=$(convert "$generated/$1" -format %c histogram:info: |
+        awk '{ t = $2; gsub(/[()]/, "", t); split(t, c, ","); if (c[4] == 255) print $1 + 0, substr($3, 1, 7) }' |
+        sort -nr | head -n1 | cut -d' ' -f2)
+    [ -n "$colour" ] || fail "no banner colour in $generated/$1"
+    import -window root "$BANNER_SHOT"
+    count=$(convert "$BANNER_SHOT" -crop 576x144+352+288 +repage -fill black +opaque "$colour" \
+        -fill white -opaque "$colour" -format '%[fx:int(mean*w*h+0.5)]' info:)
+    [ "$count" -gt 500 ]
+}
 
 # The colour of a screen pixel as "r,g,b".
 pixel() {
