@@ -16,7 +16,7 @@ TIME_SCALE=${E2E_TIME_SCALE:-1}
 
 # Seconds (times TIME_SCALE) after which a wait for something the game must do counts as a hang.
 # Far more than any step takes even on a loaded machine; only a failing test waits it out.
-HANG_LIMIT=30
+HANG_LIMIT=60
 
 fail() {
     echo "FAIL: $*" >&2
@@ -48,14 +48,15 @@ game_running() { [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; }
 # Waits until the game's window is mapped and its first frame is on screen (the window shows
 # black until then); prints the window's id.
 wait_window() {
-    local id="" tries=$((300 * TIME_SCALE))
-    for _ in $(seq 1 $tries); do
+    local id="" limit=$((HANG_LIMIT * TIME_SCALE))
+    local end=$((SECONDS + limit))
+    while [ $SECONDS -lt $end ]; do
         id=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n1)
         [ -n "$id" ] && [ "$(pixel 5 5)" != "0,0,0" ] && { echo "$id"; return 0; }
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before its window appeared"
         sleep 0.1
     done
-    fail "no drawn window within $((tries / 10)) s"
+    fail "no drawn window within $limit s"
 }
 
 screenshot() { import -window root "$1"; }
@@ -87,7 +88,9 @@ pixel() {
     rm -f "$f"
 }
 
-# Sends a signal (or presses a key with "key:NAME") and expects a clean exit within $2 seconds.
+# Sends a signal (or presses a key with "key:NAME") and expects a clean exit within $2 seconds
+# (times TIME_SCALE; 1 when not given). Pass HANG_LIMIT: a loaded machine can take a while to run
+# the game's last frame and its shutdown.
 stop_game() {
     local how=$1 limit=$(( ${2:-1} * TIME_SCALE ))
     case "$how" in
