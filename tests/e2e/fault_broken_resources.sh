@@ -20,7 +20,7 @@ for c in "${cases[@]}"; do
     exe="$dir/vor_fault_$name"
     [ -x "$exe" ] || fail "no $exe: tests/faults is not part of the build"
     GAME_LOG=$(mktemp)
-    SDL_AUDIODRIVER=dummy timeout $((30 * TIME_SCALE)) "$exe" 2>"$GAME_LOG"
+    SDL_AUDIODRIVER=dummy timeout $((HANG_LIMIT * TIME_SCALE)) "$exe" 2>"$GAME_LOG"
     status=$?
     # 124 is the timeout's; a signal (and with it a core dump) gives 128 and more.
     [ $status -eq 1 ] || fail "$name: exit status $status, expected 1"

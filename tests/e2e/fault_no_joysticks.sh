@@ -8,18 +8,17 @@ export SDL_AUDIODRIVER=dummy
 
 start_game "$exe"
 wait_window >/dev/null
-# Into READY and past its two seconds, then a start request, thrust and a shot.
-sleep $((8 * TIME_SCALE))
-xdotool key Return
-sleep $((3 * TIME_SCALE))
-xdotool keydown Up
-sleep 0.5
-xdotool keyup Up
+# Into READY, then a start request once its two seconds are over (earlier presses do nothing),
+# thrust and a shot.
+wait_until $HANG_LIMIT banner_is ready.png || fail "no ready banner"
+start_pressed() { xdotool key Return; ! banner_is ready.png; }
+wait_until $HANG_LIMIT start_pressed || fail "the keyboard did not start play"
+xdotool keydown Up sleep 0.5 keyup Up
 xdotool key Return
 sleep 1
-kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended"
+game_running || fail "the game ended"
 # Gamepads are looked for again every few steps; the failure is reported only the first time.
 said=$(grep -c "Joysticks are not available: no joystick driver could be initialised" "$GAME_LOG")
 [ "$said" -eq 1 ] || fail "the joystick failure was reported $said times"
-stop_game key:Escape 2
+stop_game key:Escape $HANG_LIMIT
 echo "PASS"

@@ -25,7 +25,7 @@ win=$(wait_window)
 geometry=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "1280x720" ] || fail "window is $geometry"
 sleep $((3 * TIME_SCALE))
-kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended"
+game_running || fail "the game ended"
 [ "$(pixel 5 5)" = "178,178,178" ] || fail "corner pixel is $(pixel 5 5)"
-stop_game key:Escape 2
+stop_game key:Escape $HANG_LIMIT
 echo "PASS"

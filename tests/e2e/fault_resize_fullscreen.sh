@@ -16,7 +16,7 @@ for round in 1 2 3; do
         xdotool windowsize "$win" $size
         xdotool key f
         sleep 0.1
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended at size $size, round $round"
+        game_running || fail "the game ended at size $size, round $round"
     done
 done
 # An even number of switches: back out of full screen, at the game's own size.
@@ -24,8 +24,9 @@ switches=$((3 * ${#sizes[@]}))
 xdotool windowfocus "$win" 2>/dev/null
 [ $((switches % 2)) -eq 0 ] || xdotool key f
 xdotool windowsize "$win" 1280 720
-sleep 1
-kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended"
-[ "$(pixel 5 5)" = "178,178,178" ] || fail "corner pixel is $(pixel 5 5) after the resizing"
-stop_game key:Escape 2
+# The game works through the queued switches and sizes at its own pace.
+corner_grey() { [ "$(pixel 5 5)" = "178,178,178" ]; }
+wait_until $HANG_LIMIT corner_grey || fail "corner pixel is $(pixel 5 5) after the resizing"
+game_running || fail "the game ended"
+stop_game key:Escape $HANG_LIMIT
 echo "PASS"

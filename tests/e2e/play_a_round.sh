@@ -34,29 +34,6 @@ score_at() { # SHOT X Y -> three digits of 80-pixel boxes from (X, Y)
     echo "$(digit_in "$1" "$2" "$3" 80)$(digit_in "$1" $(($2 + 80)) "$3" 80)$(digit_in "$1" $(($2 + 160)) "$3" 80)"
 }
 
-not() { ! "$@"; }
-
-wait_until() { # SECONDS COMMAND... : polls the command until it succeeds
-    local limit=$(( $1 * 10 * TIME_SCALE ))
-    shift
-    for _ in $(seq 1 "$limit"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-banner_is() { # PICTURE: the banner rectangle shows that picture's main colour
-    local colour count
-    colour=$(convert "$generated/$1" -format %c histogram:info: |
-        awk '{ t = $2; gsub(/[()]/, "", t); split(t, c, ","); if (c[4] == 255) print $1 + 0, substr($3, 1, 7) }' |
-        sort -nr | head -n1 | cut -d' ' -f2)
-    import -window root "$work/banner.png"
-    count=$(convert "$work/banner.png" -crop 576x144+352+288 +repage -fill black +opaque "$colour" \
-        -fill white -opaque "$colour" -format '%[fx:int(mean*w*h+0.5)]' info:)
-    [ "$count" -gt 500 ]
-}
-
 SDL_AUDIODRIVER=dummy start_game "$exe"
 win=$(wait_window)
 
@@ -65,9 +42,10 @@ win=$(wait_window)
 xdotool key g
 # A click counts only where the panel has been drawn; slow builds take a while to draw it.
 panel_shown() { [ "$(pixel 15 30)" != "178,178,178" ]; }
-wait_until 3 panel_shown || fail "no options panel after G"
+wait_until $HANG_LIMIT panel_shown || fail "no options panel after G"
 xdotool mousemove 100 49 click 1
-wait_until 2 test "$(dark_pixels 400 200 480 80)" -eq 0 || fail "the grid still shows after the click"
+grid_gone() { [ "$(dark_pixels 400 200 480 80)" -eq 0 ]; }
+wait_until $HANG_LIMIT grid_gone || fail "the grid still shows after the click"
 xdotool key g
 
 # Full screen and back; the game goes on drawing.
@@ -75,31 +53,32 @@ xdotool key f
 sleep 0.5
 xdotool key f
 sleep 0.3
-kill -0 "$GAME_PID" || fail "the game ended on full screen"
+game_running || fail "the game ended on full screen"
 
 # Wait out the title and two seconds of READY, then request the start.
-wait_until 10 banner_is ready.png || fail "no ready banner"
+wait_until $HANG_LIMIT banner_is ready.png || fail "no ready banner"
 # Presses count once READY has lasted two seconds of game time, which slow builds take longer
 # to reach; later presses do nothing until play begins on the music's next half period.
 start_pressed() { xdotool key Up; ! banner_is ready.png; }
 sleep 2
-wait_until 10 start_pressed || fail "play did not start"
+wait_until $HANG_LIMIT start_pressed || fail "play did not start"
 
-# Player 1 turns a little and thrusts into a wall.
-xdotool keydown Left
-sleep 0.1
-xdotool keyup Left
+# Player 1 turns a little, away from player 2, and thrusts into the bottom wall. However slowly
+# the game runs, the turn lasts at most the hold and a frame, far less than the turn it takes to
+# face player 2 again.
+xdotool keydown Right sleep 0.1 keyup Right
 xdotool keydown Up
-wait_until 8 banner_is p2_wins.png || fail "no 'player 2 wins' banner"
+wait_until $HANG_LIMIT banner_is p2_wins.png || fail "no 'player 2 wins' banner"
 xdotool keyup Up
-sleep 0.2
-import -window root "$work/win.png"
+# The scores from the very picture that showed the banner: the winner's state lasts three seconds
+# of game time, but a loaded machine may leave a script longer than that between two commands.
+cp "$BANNER_SHOT" "$work/win.png"
 [ -n "${KEEP_SHOTS:-}" ] && cp "$work/win.png" "$KEEP_SHOTS/"
 [ "$(score_at "$work/win.png" 1020 620)" = "001" ] || fail "bottom right shows $(score_at "$work/win.png" 1020 620)"
 [ "$(score_at "$work/win.png" 20 20)" = "000" ] || fail "top left shows $(score_at "$work/win.png" 20 20)"
 
 # A new round follows.
-wait_until 10 banner_is ready.png || fail "no new round after the win"
+wait_until $HANG_LIMIT banner_is ready.png || fail "no new round after the win"
 
-stop_game key:Escape 1
+stop_game key:Escape $HANG_LIMIT
 echo PASS

@@ -1,7 +1,9 @@
-# The real executable shows the title for about five seconds, then the ready banner while the
-# camera zooms in on the two ships, upper left and lower right of the centre and facing each
+# The real executable shows the title over the whole arena in silence, then the ready banner while
+# the camera zooms in on the two ships, upper left and lower right of the centre and facing each
 # other; the intro music starts with the ready banner. The sound is captured with SDL's disk audio
-# driver, which writes the mix to a file in real time.
+# driver, which writes the mix to a file as it goes. Neither the game's time nor the capture keeps
+# pace with the wall clock on a busy machine, so what is checked is the order of what is seen and
+# heard; how long the title and the zoom last is the in-process tests' job.
 # Set KEEP_SHOTS=DIR to keep the screenshots.
 set -u
 . "$(dirname "$0")/lib/game.sh"
@@ -57,66 +59,82 @@ count_in() { # FILE X Y W H COLOURS...
 # The banner's rectangle at 1280 by 720.
 banner="352 288 576 144"
 
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+capture="$work/audio.raw"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
+# Whether the capture holds anything but silence so far.
+heard() { [ -f "$capture" ] && [ "$(tr -d '\000' <"$capture" | head -c 1 | wc -c)" -gt 0 ]; }
+
 start_game "$exe"
 wait_window >/dev/null
-start=$(date +%s.%N)
-since_start() { awk -v now="$(date +%s.%N)" -v start="$start" 'BEGIN { printf "%.2f", now - start }'; }
-holds() { awk "BEGIN { exit !($1) }"; } # an arithmetic condition
 
-sleep 1
-screenshot "$shots/title.png"
-[ "$(count_in "$shots/title.png" $banner "$title_colour")" -gt 500 ] ||
-    fail "no title banner after 1 s"
-[ "$(count_in "$shots/title.png" $banner "$ready_colour")" -eq 0 ] ||
-    fail "the ready banner shows during the title"
-
-# The ready banner replaces the title after 5001 fixed steps: a little over 5 s of real time.
-ready_at=""
-while holds "$(since_start) < 20 * $TIME_SCALE"; do
+# The title, with the camera at its farthest: the arena's red walls in view. Nothing is heard until
+# READY begins. The capture is read before each screenshot, and the game starts the music only in
+# the frame after the one that first draws the ready banner, once that one has gone to the X
+# server; so sound found before a screenshot that still shows the title was played during it.
+title_shots=0
+# One look: true once the ready banner shows, false while the title still does.
+ready_after_title() {
+    local was_heard=no
+    heard && was_heard=yes
     screenshot "$work/poll.png"
     if [ "$(count_in "$work/poll.png" $banner "$ready_colour")" -gt 500 ]; then
-        ready_at=$(since_start)
         cp "$work/poll.png" "$shots/ready_start.png"
-        break
+        return 0
     fi
-    sleep 0.2
-done
-[ -n "$ready_at" ] || fail "no ready banner within $((20 * TIME_SCALE)) s"
-echo "ready banner after $ready_at s"
-holds "$ready_at > 5" || fail "the title lasted only $ready_at s"
+    [ "$(count_in "$work/poll.png" $banner "$title_colour")" -gt 500 ] ||
+        fail "neither the title nor the ready banner shows"
+    [ "$was_heard" = no ] || fail "sound during the title"
+    if [ $title_shots -eq 0 ]; then
+        cp "$work/poll.png" "$shots/title.png"
+        [ "$(count_in "$shots/title.png" 0 0 1280 720 "#FF0000")" -gt 1000 ] ||
+            fail "no walls in view during the title"
+    fi
+    title_shots=$((title_shots + 1))
+    game_running || fail "the game ended during the title"
+    return 1
+}
+wait_until $HANG_LIMIT ready_after_title || fail "still the title after $((HANG_LIMIT * TIME_SCALE)) s"
+[ $title_shots -gt 0 ] || fail "the first frame seen already shows the ready banner"
+echo "the title in $title_shots screenshots, in silence, then the ready banner"
 
-# At the start of the zoom the arena's red walls are still in view.
-[ "$(count_in "$shots/ready_start.png" 0 0 1280 720 "#FF0000")" -gt 1000 ] ||
-    fail "no walls in view as the ready banner appears"
+# The intro is heard while the ready banner shows: READY lasts until a start request, and nobody
+# presses anything here.
+wait_until $HANG_LIMIT heard || fail "silence $((HANG_LIMIT * TIME_SCALE)) s after the ready banner appeared"
+screenshot "$work/heard.png"
+[ "$(count_in "$work/heard.png" $banner "$ready_colour")" -gt 500 ] ||
+    fail "the ready banner went away before the music was heard"
+echo "music heard with the ready banner"
 
-# Two seconds of zoom bring the camera to distance 10, where the walls are out of view and
-# the ships sit at (-3, 1.5) and (3, -1.5): about (453, 266) and (827, 453) on screen. Slow
-# builds step the game slower than real time; the camera then waits at 10 for a start request.
-sleep $((3 * TIME_SCALE))
-screenshot "$shots/ready_zoomed.png"
-[ "$(count_in "$shots/ready_zoomed.png" 0 0 1280 720 "#FF0000")" -eq 0 ] ||
-    fail "the walls are still in view after the zoom"
-# Each ship's pixels all lie around its expected place: every ship-coloured pixel of its quadrant
-# is within 100 pixels of it, and their mean within 25. The banner hides what is below y = 288 of
-# the upper ship and above y = 432 of the lower one.
-quadrant_ul=$(count_in "$shots/ready_zoomed.png" 0 0 640 288 $ship_colours)
-quadrant_lr=$(count_in "$shots/ready_zoomed.png" 640 432 640 288 $ship_colours)
-quadrant_ur=$(count_in "$shots/ready_zoomed.png" 640 0 640 288 $ship_colours)
-quadrant_ll=$(count_in "$shots/ready_zoomed.png" 0 432 640 288 $ship_colours)
-upper_left=$(pixels_in "$shots/ready_zoomed.png" 353 166 200 122 $ship_colours)
-lower_right=$(pixels_in "$shots/ready_zoomed.png" 727 432 200 121 $ship_colours)
-echo "ship pixels (count, mean x, mean y): upper left $upper_left, lower right $lower_right"
-[ "$(count_of "$upper_left")" -gt 500 ] || fail "no ship upper left of the centre"
-[ "$(count_of "$lower_right")" -gt 500 ] || fail "no ship lower right of the centre"
-[ "$(count_of "$upper_left")" -eq "$quadrant_ul" ] && [ "$(count_of "$lower_right")" -eq "$quadrant_lr" ] ||
-    fail "ship pixels far from where the ships should be"
-[ "$quadrant_ur" -eq 0 ] && [ "$quadrant_ll" -eq 0 ] || fail "ship pixels in the other quadrants"
+# The zoom brings the camera to distance 10, where the walls are out of view and the ships sit at
+# (-3, 1.5) and (3, -1.5): about (453, 266) and (827, 453) on screen; the camera then waits there
+# for a start request. Each ship's pixels all lie around its expected place: every ship-coloured
+# pixel of its quadrant is within 100 pixels of it, and their mean within 25. The banner hides
+# what is below y = 288 of the upper ship and above y = 432 of the lower one.
 near() { # "count x y" X Y -> within 25 pixels
     echo "$1" | awk -v x="$2" -v y="$3" '{ exit !(($2 - x) ^ 2 + ($3 - y) ^ 2 < 625) }'
 }
-near "$upper_left" 453 266 || fail "the upper left ship is not at (453, 266)"
-near "$lower_right" 827 453 || fail "the lower right ship is not at (827, 453)"
+zoomed=""
+ships_in_place() {
+    local f="$shots/ready_zoomed.png"
+    screenshot "$f"
+    walls=$(count_in "$f" 0 0 1280 720 "#FF0000")
+    quadrant_ul=$(count_in "$f" 0 0 640 288 $ship_colours)
+    quadrant_lr=$(count_in "$f" 640 432 640 288 $ship_colours)
+    quadrant_ur=$(count_in "$f" 640 0 640 288 $ship_colours)
+    quadrant_ll=$(count_in "$f" 0 432 640 288 $ship_colours)
+    upper_left=$(pixels_in "$f" 353 166 200 122 $ship_colours)
+    lower_right=$(pixels_in "$f" 727 432 200 121 $ship_colours)
+    zoomed="walls $walls; ship pixels (count, mean x, mean y) upper left $upper_left of $quadrant_ul,"
+    zoomed="$zoomed lower right $lower_right of $quadrant_lr; other quadrants $quadrant_ur, $quadrant_ll"
+    [ "$walls" -eq 0 ] &&
+        [ "$(count_of "$upper_left")" -gt 500 ] && [ "$(count_of "$lower_right")" -gt 500 ] &&
+        [ "$(count_of "$upper_left")" -eq "$quadrant_ul" ] &&
+        [ "$(count_of "$lower_right")" -eq "$quadrant_lr" ] &&
+        [ "$quadrant_ur" -eq 0 ] && [ "$quadrant_ll" -eq 0 ] &&
+        near "$upper_left" 453 266 && near "$lower_right" 827 453
+}
+wait_until $HANG_LIMIT ships_in_place || fail "the zoom did not end with the ships in place: $zoomed"
+echo "$zoomed"
 
 # Facing each other: each cockpit lies on the centre's side of its ship.
 cockpit_ul=$(pixels_in "$shots/ready_zoomed.png" 353 166 200 122 "$cockpit_colour")
@@ -127,18 +145,5 @@ echo "$upper_left $cockpit_ul" | awk '{ exit !($5 > $2 && $6 > $3) }' ||
 echo "$lower_right $cockpit_lr" | awk '{ exit !($5 < $2 && $6 < $3) }' ||
     fail "the lower right ship does not face up and left: $lower_right / $cockpit_lr"
 
-# The sound: silence through the title, then the intro as READY begins. The first non-zero byte
-# of the 44100 Hz 16-bit stereo capture gives the moment the music started. The capture and the
-# count of this script start within a moment of each other, and the ready banner is seen up to a
-# poll after it appears.
-first=$(cmp "$work/audio.raw" /dev/zero 2>/dev/null | sed -n 's/.* byte \([0-9]*\),.*/\1/p')
-[ -n "$first" ] || fail "the capture is silent"
-music_at=$(awk -v b="$first" 'BEGIN { printf "%.3f", (b - 1) / (44100 * 4) }')
-echo "music from $music_at s of the capture"
-# Under a sanitizer the mixer falls behind real time, so there only the order is checked.
-latest=$([ "$TIME_SCALE" -eq 1 ] && echo "$ready_at + 1.5" || echo 1e9)
-holds "$music_at > 5 && $music_at > $ready_at - 2 && $music_at < $latest" ||
-    fail "the music started at $music_at s, the ready banner at $ready_at s"
-
-stop_game TERM 1
+stop_game TERM $HANG_LIMIT
 echo "PASS"

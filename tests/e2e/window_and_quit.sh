@@ -10,6 +10,6 @@ for how in TERM INT; do
     [ "$geometry" = "1280x720" ] || fail "window is $geometry"
     # A corner outside the arena shows the clear colour.
     [ "$(pixel 5 5)" = "178,178,178" ] || fail "corner pixel is $(pixel 5 5)"
-    stop_game "$how" 1
+    stop_game "$how" $HANG_LIMIT
 done
 echo "PASS"

@@ -86,8 +86,9 @@ fw::SoundSourceRef loadWav(const WavSpec& spec, const std::string& hint = "../re
     return fw::loadSoundSource(wavSource(bytes, hint, id));
 }
 
-// Polls `done` for up to `seconds` of real time; the mixer runs on its own clock.
-template <class Done> bool waitFor(Done done, double seconds = 3.0) {
+// Polls `done` for up to `seconds` of real time; the mixer runs on its own clock, and on a busy
+// machine it plays well behind it, so the bound is far above what any sound here lasts.
+template <class Done> bool waitFor(Done done, double seconds = 30.0) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until)
@@ -427,18 +428,20 @@ TEST_F(Audio, PlayedSoundsReachTheOutputMixedTogether) {
     const Bytes raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::remove(path.c_str());
     int peak = 0;
-    std::size_t loudFrames = 0;
+    double sum = 0;
     std::size_t unevenFrames = 0;
     for (std::size_t i = 0; i + 3 < raw.size(); i += 4) { // S16LE stereo frames
         const int left = static_cast<std::int16_t>(raw[i] | raw[i + 1] << 8);
         const int right = static_cast<std::int16_t>(raw[i + 2] | raw[i + 3] << 8);
         unevenFrames += left != right ? 1 : 0;
         peak = std::max(peak, std::abs(left));
-        loudFrames += std::abs(left) > 12000 ? 1 : 0;
+        sum += std::abs(left);
     }
     EXPECT_EQ(unevenFrames, 0u) << "a mono sound plays on both sides";
     EXPECT_NEAR(peak, 16000, 16); // two sounds of 8000, give or take the conversion's rounding
-    EXPECT_GT(loudFrames, 4000u); // they overlap for most of their 8820 frames
+    // Every frame of both reaches the output, however much of them the mixer had in one mix: a
+    // busy machine can start the second a mix or two after the first.
+    EXPECT_NEAR(sum, 2.0 * level.frames * level.value, 0.01 * 2 * level.frames * level.value);
 }
 
 } // namespace

@@ -114,11 +114,18 @@ TEST_F(StatsOverlayDrawing, DrawsWhiteTextClippedToTheStartUpWindow) {
     EXPECT_EQ(r.y2, 80);
 
     app.window()->setSize(800, 400);
-    // The X server and the GL driver take the new size over a few frames.
-    for (int i = 0; i < 10; ++i) {
+    // The X server and the GL driver take the new size over a few frames, and a busy machine
+    // takes longer; the frames go on until the viewport follows.
+    auto viewportIs800x400 = [] {
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        return viewport[2] == 800 && viewport[3] == 400;
+    };
+    for (int i = 0; i < 1000 && !viewportIs800x400(); ++i) {
         app.runFrame();
-        SDL_Delay(20);
+        SDL_Delay(10);
     }
+    ASSERT_TRUE(viewportIs800x400());
     ASSERT_EQ(app.windowWidth(), 800);
     w->showStats = true;
     w->showGrid = false;
