@@ -50,16 +50,16 @@ void readMotionState(PhysicsBody* body, btVector3* origin, btQuaternion* rotatio
     PhysicsBody::LastRead& last = body->lastRead;
     const btMatrix3x3& basis = state.m_graphicsWorldTrans.getBasis();
     if (!last.done) {
-        last.inverseOffset = state.m_centerOfMassOffset.inverse();
-    } else if (std::memcmp(&basis, &last.graphicsBasis, sizeof basis) == 0) {
-        *origin = state.m_graphicsWorldTrans(last.inverseOffset.getOrigin());
-        *rotation = last.rotation;
-        return;
+        const btTransform inverseOffset = state.m_centerOfMassOffset.inverse();
+        last.inverseOffsetBasis = inverseOffset.getBasis();
+        last.inverseOffsetOrigin = inverseOffset.getOrigin();
     }
-    last.done = true;
-    last.graphicsBasis = basis;
-    (basis * last.inverseOffset.getBasis()).getRotation(last.rotation);
-    *origin = state.m_graphicsWorldTrans(last.inverseOffset.getOrigin());
+    if (!last.done || std::memcmp(&basis, &last.graphicsBasis, sizeof basis) != 0) {
+        last.graphicsBasis = basis;
+        (basis * last.inverseOffsetBasis).getRotation(last.rotation);
+        last.done = true;
+    }
+    *origin = state.m_graphicsWorldTrans(last.inverseOffsetOrigin);
     *rotation = last.rotation;
 }
 

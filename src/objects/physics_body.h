@@ -28,12 +28,13 @@ struct PhysicsBody {
     std::uint16_t collisionMask = 0;
     btDefaultMotionState* motionState = nullptr; // owned
 
-    // What readMotionState keeps from one read to the next.
+    // What readMotionState keeps from one read to the next, the fields of every read first.
     struct LastRead {
-        bool done = false;
-        btTransform inverseOffset; // of the motion state's centre-of-mass offset
-        btMatrix3x3 graphicsBasis; // the motion state's basis at the last read...
-        btQuaternion rotation;     // ...and the rotation worked out from it
+        btMatrix3x3 graphicsBasis;     // the motion state's basis at the last read...
+        btQuaternion rotation;         // ...and the rotation worked out from it
+        btVector3 inverseOffsetOrigin; // of the motion state's centre-of-mass offset
+        bool done = false;             // the fields above are filled
+        btMatrix3x3 inverseOffsetBasis;
     } lastRead;
 };
 
