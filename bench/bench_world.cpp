@@ -174,6 +174,8 @@ BENCHMARK(BM_FrameSimulation)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kSimulatedFrames);
 
+constexpr int kWarmUpDraws = 30;
+
 // Goal on this machine: under 8 ms with the software renderer. The arena is seen whole from the
 // farthest camera distance with the grid at full strength: the most the frame ever draws.
 void BM_FrameDraw(benchmark::State& state) {
@@ -181,6 +183,12 @@ void BM_FrameDraw(benchmark::State& state) {
     arena_scene::launchVolley();
     vor::world->cameraDistance = vor::world->maxCameraDistance;
     vor::world->camera.lookAt(fw::Vec3f(0, 0, vor::world->maxCameraDistance), fw::Vec3f(0));
+    // Outside the figure: the first draws of every mesh fill the driver's and the heap's caches
+    // and take many times as long as the rest.
+    for (int i = 0; i < kWarmUpDraws; ++i) {
+        game.drawFrame();
+        glFinish();
+    }
     for (auto _ : state) {
         const auto start = Clock::now();
         game.drawFrame();
