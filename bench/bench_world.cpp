@@ -2,6 +2,9 @@
 // simulation beside a bare Bullet world stepping the same bodies, and its drawing.
 // Needs a display: run under tests/with-xvfb.
 #include "app/app.h"
+#include "arena_scene.h"
+#include "controls/input.h"
+#include "frame_times.h"
 #include "objects/bullet.h"
 #include "objects/physics_body.h"
 #include "objects/physics_world.h"
@@ -12,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -20,81 +24,32 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using arena_scene::kFramesPerVolley;
+using arena_scene::kStepsPerFrame;
 
-constexpr int kStepsPerFrame = 16; // a frame of 16 ms or more runs 16 fixed steps
-// Pellets are launched again after this many frames (0.48 s of game time), before any has
-// flown far enough to reach a wall, so every frame measured has all of them in flight.
-constexpr int kFramesPerVolley = 30;
-constexpr float kPelletSpeed = 8; // arena units per second, the slowest a shot gives
-
-// Where pellet n of 400 starts and how it moves: 20 columns across the arena and 20 rows clear
-// of the players' spawn rows, flying along x in alternate directions.
-struct Launch {
-    btVector3 position;
-    btVector3 velocity;
-};
-
-Launch pelletLaunch(int n) {
-    const int column = n % 20;
-    const int row = n / 20;
-    const float x = -14.0f + 28.0f * float(column) / 19.0f;
-    const float side = row < 10 ? -1.0f : 1.0f;
-    const float y = side * (2.5f + 0.65f * float(row % 10));
-    const float vx = column % 2 == 0 ? kPelletSpeed : -kPelletSpeed;
-    return {btVector3(x, y, 0), btVector3(vx, 0, 0)};
-}
-
-// The game as it runs: the application with its World, four players, in PLAYING.
+// The game as it runs: the application with its World, four players with their Inputs (the
+// third and fourth as their gamepads' attach would make them), in PLAYING.
 class GameScene {
 public:
     GameScene() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        clock_.set(100.0);
         fw::setClock(&clock_);
         app_.open(fw::RendererGl{{0}}, "vor::App");
-        vor::world->createPlayer();
-        vor::world->createPlayer();
-        vor::world->restartRound();
-        vor::world->startRequested = true;
-        vor::world->step(vor::kStepSeconds);
-        vor::world->playTime = 1; // past the go banner's fade
-        // No music while measuring.
-        vor::world->playMusic = false;
+        arena_scene::startFourPlayerRound();
+        for (std::size_t slot = 2; slot < 4; ++slot)
+            vor::playerInputs[slot] = new vor::Input(vor::world->players[slot]);
     }
     ~GameScene() {
         app_.close();
         fw::setClock(nullptr);
     }
 
-    void launchVolley() {
-        int n = 0;
-        for (vor::Player* player : vor::world->players) {
-            player->respawn();
-            for (vor::Bullet* pellet : player->bullets) {
-                const Launch l = pelletLaunch(n++);
-                pellet->setPosition(l.position.x(), l.position.y(), l.position.z());
-                pellet->active = true;
-                pellet->parkPending = false;
-                btRigidBody* body = pellet->physicsBody->rigidBody;
-                body->setLinearFactor(btVector3(1, 1, 0));
-                body->setAngularFactor(btVector3(0, 0, 1));
-                body->setLinearVelocity(l.velocity);
-            }
-        }
-    }
-
-    int pelletsInFlight() const {
-        int n = 0;
-        for (const vor::Player* player : vor::world->players)
-            for (const vor::Bullet* pellet : player->bullets)
-                n += pellet->active;
-        return n;
-    }
-
+    // App::update on a frame of 16 ms: the music scheduler and 16 fixed steps, each of them the
+    // World's step, the Inputs' updates and the physics call.
     void simulateFrame() {
-        for (int i = 0; i < kStepsPerFrame; ++i) {
-            vor::world->step(vor::kStepSeconds);
-            vor::stepPhysics();
-        }
+        clock_.advanceMs(kStepsPerFrame);
+        app_.update();
     }
 
     void drawFrame() { app_.draw(); }
@@ -133,7 +88,7 @@ public:
     void launchVolley() {
         const std::size_t firstPellet = 4 + vor::world->players.size();
         for (std::size_t i = firstPellet; i < bodies_.size(); ++i) {
-            const Launch l = pelletLaunch(int(i - firstPellet));
+            const arena_scene::Launch l = arena_scene::pelletLaunch(int(i - firstPellet));
             btRigidBody* body = bodies_[i].get();
             const btTransform t(btQuaternion(0, 0, 0, 1), l.position);
             body->setCenterOfMassTransform(t);
@@ -179,17 +134,21 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Goals on this machine: under 0.5 ms a frame, and within 1.5 times the bare physics.
+// Frames the simulation is measured over: about 10 s of game and bare stepping together on this
+// machine, which keeps the ratio of their medians within a few per cent from run to run.
+constexpr int kSimulatedFrames = 3000;
+
+// Goals on this machine: under 0.5 ms a frame, and within 1.3 times the bare physics.
 void BM_FrameSimulation(benchmark::State& state) {
     GameScene game;
     BareScene bare;
-    double gameSeconds = 0;
-    double bareSeconds = 0;
+    frame_times::FrameTimes gameMs;
+    frame_times::FrameTimes bareMs;
     int frames = 0;
     int leastInFlight = 400;
     for (auto _ : state) {
         if (frames % kFramesPerVolley == 0) {
-            game.launchVolley();
+            arena_scene::launchVolley();
             bare.launchVolley();
         }
         ++frames;
@@ -197,34 +156,46 @@ void BM_FrameSimulation(benchmark::State& state) {
         game.simulateFrame();
         const double frameSeconds = secondsSince(start);
         state.SetIterationTime(frameSeconds);
-        gameSeconds += frameSeconds;
+        gameMs.add(frameSeconds * 1000.0);
 
         const auto bareStart = Clock::now();
         bare.simulateFrame();
-        bareSeconds += secondsSince(bareStart);
+        bareMs.add(frame_times::msSince(bareStart));
         if (frames % kFramesPerVolley == 0)
-            leastInFlight = std::min(leastInFlight, game.pelletsInFlight());
+            leastInFlight = std::min(leastInFlight, arena_scene::pelletsInFlight());
     }
-    state.counters["bare_ms"] = bareSeconds * 1000.0 / frames;
-    state.counters["ratio_to_bare"] = gameSeconds / bareSeconds;
+    state.counters["median_ms"] = gameMs.median();
+    state.counters["bare_median_ms"] = bareMs.median();
+    state.counters["ratio_to_bare"] = gameMs.median() / bareMs.median();
     state.counters["pellets_in_flight"] = leastInFlight;
 }
-BENCHMARK(BM_FrameSimulation)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSimulation)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSimulatedFrames);
+
+constexpr int kWarmUpDraws = 30;
 
 // Goal on this machine: under 8 ms with the software renderer. The arena is seen whole from the
 // farthest camera distance with the grid at full strength: the most the frame ever draws.
 void BM_FrameDraw(benchmark::State& state) {
     GameScene game;
-    game.launchVolley();
+    arena_scene::launchVolley();
     vor::world->cameraDistance = vor::world->maxCameraDistance;
     vor::world->camera.lookAt(fw::Vec3f(0, 0, vor::world->maxCameraDistance), fw::Vec3f(0));
+    // Outside the figure: the first draws of every mesh fill the driver's and the heap's caches
+    // and take many times as long as the rest.
+    for (int i = 0; i < kWarmUpDraws; ++i) {
+        game.drawFrame();
+        glFinish();
+    }
     for (auto _ : state) {
         const auto start = Clock::now();
         game.drawFrame();
         glFinish(); // the software renderer draws on threads of its own
         state.SetIterationTime(secondsSince(start));
     }
-    state.counters["pellets_drawn"] = game.pelletsInFlight();
+    state.counters["pellets_drawn"] = arena_scene::pelletsInFlight();
 }
 BENCHMARK(BM_FrameDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -42,12 +42,10 @@ void ObjectData::update(float dt) {
     if (physicsBody) {
         // The motion state, not the body: the world carries it forward on the 1 ms calls that
         // run no substep, and a teleport writes it at once.
-        btTransform transform;
-        physicsBody->motionState->getWorldTransform(transform);
-        const btVector3& origin = transform.getOrigin();
-        position = fw::Vec3f(origin.x(), origin.y(), origin.z());
+        btVector3 origin;
         btQuaternion q;
-        transform.getBasis().getRotation(q);
+        readMotionState(physicsBody, &origin, &q);
+        position = fw::Vec3f(origin.x(), origin.y(), origin.z());
         rotation = fw::Quatf(q.w(), q.x(), q.y(), q.z());
     }
 }

@@ -5,6 +5,8 @@
 #include "objects/physics_world.h"
 #include "render/stats_overlay.h"
 
+#include <cstring>
+
 namespace vor {
 
 void createRigidBody(PhysicsBody* body, const btVector3& position, const btQuaternion& rotation,
@@ -36,6 +38,29 @@ void teleportBody(PhysicsBody* body, const btVector3& position, const btQuaterni
     dynamicsWorld->addRigidBody(rb, body->collisionGroup, body->collisionMask);
     rb->clearForces();
     rb->activate();
+}
+
+void readMotionState(PhysicsBody* body, btVector3* origin, btQuaternion* rotation) {
+    // getWorldTransform is the graphics transform times the inverse of the centre-of-mass offset,
+    // and getRotation converts the product's basis. The offset is the one the motion state was
+    // made with and never changes, so its inverse is worked out once and the rotation depends on
+    // the graphics basis alone. Compared bit for bit: a -0 where there was a +0 can change the
+    // sign of a zero in the quaternion.
+    const btDefaultMotionState& state = *body->motionState;
+    PhysicsBody::LastRead& last = body->lastRead;
+    const btMatrix3x3& basis = state.m_graphicsWorldTrans.getBasis();
+    if (!last.done) {
+        const btTransform inverseOffset = state.m_centerOfMassOffset.inverse();
+        last.inverseOffsetBasis = inverseOffset.getBasis();
+        last.inverseOffsetOrigin = inverseOffset.getOrigin();
+    }
+    if (!last.done || std::memcmp(&basis, &last.graphicsBasis, sizeof basis) != 0) {
+        last.graphicsBasis = basis;
+        (basis * last.inverseOffsetBasis).getRotation(last.rotation);
+        last.done = true;
+    }
+    *origin = state.m_graphicsWorldTrans(last.inverseOffsetOrigin);
+    *rotation = last.rotation;
 }
 
 void freePhysicsBody(PhysicsBody* body) {

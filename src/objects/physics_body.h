@@ -27,6 +27,15 @@ struct PhysicsBody {
     std::uint16_t collisionGroup = 0;
     std::uint16_t collisionMask = 0;
     btDefaultMotionState* motionState = nullptr; // owned
+
+    // What readMotionState keeps from one read to the next, the fields of every read first.
+    struct LastRead {
+        btMatrix3x3 graphicsBasis;     // the motion state's basis at the last read...
+        btQuaternion rotation;         // ...and the rotation worked out from it
+        btVector3 inverseOffsetOrigin; // of the motion state's centre-of-mass offset
+        bool done = false;             // the fields above are filled
+        btMatrix3x3 inverseOffsetBasis;
+    } lastRead;
 };
 
 // Makes the motion state and the rigid body of a filled record, owned by `owner`, and adds the
@@ -37,6 +46,11 @@ void createRigidBody(PhysicsBody* body, const btVector3& position, const btQuate
 // Moves a body that is in the world to a new place and brings it to rest, with no pending force.
 // Its motion state holds the new place at once. Never call it from inside a contact reaction.
 void teleportBody(PhysicsBody* body, const btVector3& position, const btQuaternion& rotation);
+
+// The body's place as its motion state holds it: the origin and the basis of getWorldTransform,
+// the basis as a quaternion. Gives the same bits as those two calls; a basis that has not changed
+// since the last read (a body that does not turn) is not converted again.
+void readMotionState(PhysicsBody* body, btVector3* origin, btQuaternion* rotation);
 
 // Takes the body out of the world and deletes it with its record.
 void freePhysicsBody(PhysicsBody* body);

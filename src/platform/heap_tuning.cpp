@@ -1,6 +1,10 @@
 // heap_tuning.cpp -- glibc's trim and mmap thresholds, raised once for the whole process.
 #include "platform/heap_tuning.h"
 
+// Any C library header defines __GLIBC__ (through <features.h>); tested before one is included,
+// it is never set and the tuning compiles to nothing.
+#include <cstdlib>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif

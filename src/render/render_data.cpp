@@ -75,9 +75,7 @@ void RenderData::loadMesh(const fw::DataSourceRef& meshSource) {
     loader.load(&mesh, std::nullopt, std::nullopt, true);
 }
 
-void RenderData::update(float dt) {
-    if (!sheet)
-        return;
+void RenderData::advanceClock(float dt) {
     elapsed += dt;
     const float period =
         static_cast<float>(static_cast<std::int64_t>(lastFrame) - firstFrame + 1) * frameTime;

@@ -43,7 +43,11 @@ public:
     // Advances a sprite's clock by dt seconds and keeps it within one pass over its cells, using
     // the range current at the call. A mesh never animates. A period that is not positive
     // (frameTime <= 0, or lastFrame < firstFrame) holds the clock at 0: the first cell shows.
-    void update(float dt);
+    void update(float dt) {
+        // Called for every object in every step, and most of them never animate.
+        if (sheet)
+            advanceClock(dt);
+    }
     // Draws at the object's place: position in arena units, rotation (x, y, z, w), scale per axis.
     void draw(const fw::Vec3f& position, const fw::Quatf& rotation, const fw::Vec3f& scale);
 
@@ -59,6 +63,7 @@ public:
 
 private:
     void loadMesh(const fw::DataSourceRef& meshSource);
+    void advanceClock(float dt);
     void drawSprite(const fw::Vec3f& position, const fw::Quatf& rotation, const fw::Vec3f& scale);
     void drawMeshForm(const fw::Vec3f& position, const fw::Quatf& rotation, const fw::Vec3f& scale);
 };

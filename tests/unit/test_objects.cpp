@@ -125,6 +125,87 @@ TEST(ObjectData, ATeleportShowsAtTheNextUpdateAndLeavesTheBodyAtRest) {
     EXPECT_EQ(object.position, fw::Vec3f(5, 6, 0)) << "at rest through a substep";
 }
 
+// What an update must give: the motion state read the plain way, getWorldTransform and then the
+// basis converted by getRotation, bit for bit (the sign of a zero included).
+void expectFollowsItsMotionStateExactly(const vor::ObjectData& object, int step) {
+    btTransform t;
+    object.physicsBody->motionState->getWorldTransform(t);
+    btQuaternion q;
+    t.getBasis().getRotation(q);
+    const float want[7] = {
+        t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z(), q.x(), q.y(), q.z(), q.w()};
+    const float got[7] = {object.position.x, object.position.y, object.position.z,
+                          object.rotation.x, object.rotation.y, object.rotation.z,
+                          object.rotation.w};
+    EXPECT_EQ(std::memcmp(want, got, sizeof want), 0)
+        << "step " << step << ": position (" << got[0] << ", " << got[1] << ", " << got[2]
+        << ") rotation (" << got[3] << ", " << got[4] << ", " << got[5] << ", " << got[6]
+        << "), the motion state gives (" << want[0] << ", " << want[1] << ", " << want[2]
+        << ") and (" << want[3] << ", " << want[4] << ", " << want[5] << ", " << want[6] << ")";
+}
+
+// A basis turned about Z by a quarter turn `quarter` times, built from exact cosines and sines;
+// `negativeZeros` writes every zero entry as -0.
+btMatrix3x3 quarterTurn(int quarter, bool negativeZeros) {
+    const float z = negativeZeros ? -0.0f : 0.0f;
+    const float c[4] = {1, z, -1, z};
+    const float s[4] = {z, 1, z, -1};
+    const int i = quarter % 4;
+    return btMatrix3x3(c[i], -s[i], z, s[i], c[i], z, z, z, 1);
+}
+
+TEST(ObjectData, FollowsItsMotionStateBitForBitAsItMovesAndTurns) {
+    struct Case {
+        const char* name;
+        // Moves the body before update `step`.
+        void (*move)(vor::ObjectData& object, int step);
+    };
+    const Case cases[] = {
+        {"turning and moving under the physics",
+         [](vor::ObjectData& o, int step) {
+             if (step == 0) {
+                 o.physicsBody->rigidBody->setLinearVelocity(btVector3(3, -1, 0));
+                 o.physicsBody->rigidBody->setAngularVelocity(btVector3(0, 0, 2));
+             }
+             ObjectFixture::stepPhysics(1);
+         }},
+        {"moving without turning",
+         [](vor::ObjectData& o, int step) {
+             if (step == 0)
+                 o.physicsBody->rigidBody->setLinearVelocity(btVector3(-2, 1, 0));
+             ObjectFixture::stepPhysics(1);
+         }},
+        {"turning to and fro, the same basis coming back",
+         [](vor::ObjectData& o, int step) {
+             o.physicsBody->rigidBody->setAngularVelocity(btVector3(0, 0, step / 20 % 2 ? -4 : 4));
+             ObjectFixture::stepPhysics(1);
+         }},
+        {"bases that differ only in the signs of their zeros",
+         [](vor::ObjectData& o, int step) {
+             o.physicsBody->motionState->setWorldTransform(
+                 btTransform(quarterTurn(step / 2, step % 3 == 0), btVector3(1, 2, 0)));
+         }},
+        {"teleported between two rotations",
+         [](vor::ObjectData& o, int step) {
+             o.rotation = step % 2 ? fw::Quatf(0.9238795f, 0, 0, 0.3826834f)
+                                   : fw::Quatf(0.7071068f, 0, 0, -0.7071068f);
+             o.setPosition(float(step % 3), 1, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectFixture fixture;
+        vor::ObjectData object(nullptr, sphereBody(0.25f, 1, vor::PLAYER_GROUP, vor::kPlayerMask),
+                               fw::Vec3f(0, 0, 0), kIdentity, fw::Vec3f(1, 1, 1));
+        object.physicsBody->rigidBody->setAngularFactor(btVector3(0, 0, 1));
+        for (int step = 0; step < 80; ++step) {
+            c.move(object, step);
+            object.update(0.001f);
+            expectFollowsItsMotionStateExactly(object, step);
+        }
+    }
+}
+
 TEST(ObjectData, ContactsReachBothObjectsOfEveryPairTheGroupsAllow) {
     struct Case {
         const char* name;
