@@ -3,12 +3,23 @@
 
 #include "objects/physics_body.h"
 #include "objects/sound.h"
+#include "render/render_data.h"
 
 namespace vor {
 
 void Bullet::draw() {
     if (active)
         ObjectData::draw();
+}
+
+void Bullet::drawShell() {
+    if (active && renderData)
+        renderData->drawShell(position, rotation, scale);
+}
+
+void Bullet::drawBody() {
+    if (active && renderData)
+        renderData->drawBody(position, rotation, scale);
 }
 
 void Bullet::update(float dt) {

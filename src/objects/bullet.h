@@ -16,6 +16,10 @@ public:
     using ObjectData::ObjectData;
 
     void draw() override;
+    // draw in the two passes of a player's pellets (Player::draw): the outline shell, then the
+    // body, each only while in flight and in the state RenderData::drawShell and drawBody expect.
+    void drawShell();
+    void drawBody();
     void update(float dt) override;
     // Plays the player-hit or wall-hit sound by the other body's group, on every call.
     void collide(ObjectData* other) override;

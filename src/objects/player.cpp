@@ -4,10 +4,13 @@
 #include "objects/bullet.h"
 #include "objects/physics_body.h"
 #include "objects/sound.h"
+#include "platform/gl.h"
 #include "platform/resources.h"
 #include "render/render_data.h"
 #include "render/sprite_sheet.h"
 #include "render/stats_overlay.h"
+
+#include <algorithm>
 
 namespace vor {
 
@@ -62,8 +65,21 @@ Player::~Player() {
 
 void Player::draw() {
     ObjectData::draw();
+    // Nothing to draw leaves the state as the sprite left it, as drawing pellet by pellet would.
+    if (std::none_of(bullets.begin(), bullets.end(),
+                     [](const Bullet* pellet) { return pellet->active && pellet->renderData; }))
+        return;
+    // Every shell, then every body: with the depth test on and every pellet opaque, the same
+    // pixels as pellet by pellet (shell and body each), but two changes of the culling face and
+    // the colour instead of two for every pellet. The software renderer copies its whole state
+    // at each such change between draws, which made the busiest frames the slowest.
+    glCullFace(GL_FRONT);
+    glColor4f(0, 0, 0, 1);
     for (Bullet* pellet : bullets)
-        pellet->draw();
+        pellet->drawShell();
+    glCullFace(GL_BACK);
+    for (Bullet* pellet : bullets)
+        pellet->drawBody();
 }
 
 void Player::update(float dt) {

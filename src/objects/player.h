@@ -23,7 +23,9 @@ public:
     // Deletes the pellets in pool order, then the player's own render data and body.
     ~Player() override;
 
-    // The sprite, then every pellet (only those in flight show). Dead players are drawn too.
+    // The sprite, then the pellets in flight: all their outline shells, then all their bodies,
+    // which under the frame's depth test gives the pixels of drawing the opaque pellets one by
+    // one. Dead players are drawn too.
     void draw() override;
     // A recorded wall death first, then the body and sprite clock, the pellets and the thrust
     // animation's switch to its second row after one row period.

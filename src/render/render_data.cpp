@@ -138,18 +138,34 @@ void RenderData::drawSprite(const fw::Vec3f& position, const fw::Quatf& rotation
 
 void RenderData::drawMeshForm(const fw::Vec3f& position, const fw::Quatf& rotation,
                               const fw::Vec3f& scale) {
-    fw::pushBothMatrices();
     if (outline > 0) {
-        // The inverted hull: the full-size mesh with its front faces culled leaves only its inner
-        // side, in black, which the shrunk body below hides everywhere but at the silhouette.
-        fw::pushBothMatrices();
         glCullFace(GL_FRONT);
         glColor4f(0, 0, 0, 1);
-        placeObject(position, rotation, scale);
-        fw::drawMesh(mesh);
-        fw::popBothMatrices();
+        drawShell(position, rotation, scale);
     }
     glCullFace(GL_BACK);
+    drawBody(position, rotation, scale);
+}
+
+void RenderData::drawShell(const fw::Vec3f& position, const fw::Quatf& rotation,
+                           const fw::Vec3f& scale) {
+    if (sheet || !(outline > 0))
+        return;
+    // The inverted hull: the full-size mesh with its front faces culled leaves only its inner
+    // side, in black, which the shrunk body hides everywhere but at the silhouette.
+    fw::pushBothMatrices();
+    placeObject(position, rotation, scale);
+    fw::drawMesh(mesh);
+    fw::popBothMatrices();
+}
+
+void RenderData::drawBody(const fw::Vec3f& position, const fw::Quatf& rotation,
+                          const fw::Vec3f& scale) {
+    if (sheet) {
+        drawSprite(position, rotation, scale);
+        return;
+    }
+    fw::pushBothMatrices();
     glColor4f(color.r, color.g, color.b, color.a);
     placeObject(position, rotation, scale * (1.0f - outline));
     const bool textured = texture && mesh.hasTexCoords();

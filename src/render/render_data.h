@@ -50,6 +50,15 @@ public:
     }
     // Draws at the object's place: position in arena units, rotation (x, y, z, w), scale per axis.
     void draw(const fw::Vec3f& position, const fw::Quatf& rotation, const fw::Vec3f& scale);
+    // draw split in its two passes, so that many objects can be drawn with the culling face and
+    // the colour set once per pass instead of once per object (a player's pellets): every
+    // drawShell first, then every drawBody. drawShell draws the outline shell (nothing for a
+    // sprite or a mesh without outline) in the glCullFace(GL_FRONT) and the black that the caller
+    // has set; drawBody draws the rest of draw (a sprite whole) in the glCullFace(GL_BACK) that
+    // the caller has set. Both leave the matrices and texturing as draw does; drawShell leaves
+    // the colour alone, drawBody leaves the one draw leaves.
+    void drawShell(const fw::Vec3f& position, const fw::Quatf& rotation, const fw::Vec3f& scale);
+    void drawBody(const fw::Vec3f& position, const fw::Quatf& rotation, const fw::Vec3f& scale);
 
     fw::TriangleMesh mesh;
     fw::ColorA color;        // the mesh form's colour; (1, 1, 1, 1) for a sprite

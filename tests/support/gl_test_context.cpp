@@ -10,11 +10,18 @@
 
 namespace testing_support {
 
-GlTestContext::GlTestContext(int width, int height) : width_(width), height_(height) {
-    window_ = new fw::Window(width, height, "", {0});
+GlTestContext::GlTestContext(int width, int height, const std::vector<int>& sampleCounts)
+    : width_(width), height_(height) {
+    window_ = new fw::Window(width, height, "", sampleCounts);
 }
 
-GlTestContext::~GlTestContext() { delete static_cast<fw::Window*>(window_); }
+GlTestContext::~GlTestContext() {
+    delete static_cast<fw::Window*>(window_);
+}
+
+int GlTestContext::samples() const {
+    return static_cast<fw::Window*>(window_)->samples();
+}
 
 std::uint32_t GlTestContext::pixel(int x, int y) const {
     std::uint32_t p = 0;
@@ -36,6 +43,8 @@ std::vector<std::uint8_t> GlTestContext::readBack() const {
     return rows;
 }
 
-void GlTestContext::swap() { static_cast<fw::Window*>(window_)->swapBuffers(); }
+void GlTestContext::swap() {
+    static_cast<fw::Window*>(window_)->swapBuffers();
+}
 
 } // namespace testing_support

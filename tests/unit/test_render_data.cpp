@@ -6,6 +6,7 @@
 #include "render/render_data.h"
 #include "render/sprite_sheet.h"
 #include "render/stats_overlay.h"
+#include "support/gl_state.h"
 #include "support/gl_test_context.h"
 #include "support/object_fixture.h"
 
@@ -20,6 +21,7 @@
 namespace {
 
 using testing_support::blue;
+using testing_support::GlState;
 using testing_support::green;
 using testing_support::red;
 
@@ -361,32 +363,6 @@ TEST_F(RenderDataTest, AnImageShowsOnlyOnAMeshWithTextureCoordinates) {
         EXPECT_EQ(green(p), c.textured ? 255 : 0) << "textured " << c.textured;
     }
 }
-
-// The GL state a draw touches, to compare before and after.
-struct GlState {
-    std::array<float, 16> projection, modelview, texture;
-    GLint projectionDepth, modelviewDepth, textureDepth, matrixMode, cullFace, binding2d,
-        activeUnit;
-    GLboolean texturing2d;
-    std::array<float, 4> color;
-
-    static GlState read() {
-        GlState s{};
-        glGetFloatv(GL_PROJECTION_MATRIX, s.projection.data());
-        glGetFloatv(GL_MODELVIEW_MATRIX, s.modelview.data());
-        glGetFloatv(GL_TEXTURE_MATRIX, s.texture.data());
-        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.projectionDepth);
-        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.modelviewDepth);
-        glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &s.textureDepth);
-        glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
-        glGetIntegerv(GL_CULL_FACE_MODE, &s.cullFace);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.binding2d);
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &s.activeUnit);
-        s.texturing2d = glIsEnabled(GL_TEXTURE_2D);
-        glGetFloatv(GL_CURRENT_COLOR, s.color.data());
-        return s;
-    }
-};
 
 TEST_F(RenderDataTest, EveryDrawLeavesTheStateTheFrameExpects) {
     const Png greenPng = solidPng(0, 255, 0);
