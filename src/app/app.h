@@ -1,7 +1,7 @@
 // app.h -- the game's application object and the process-wide state of the shell.
 #pragma once
 
-#include "platform/app.h"
+#include "platform/app_basic.h"
 
 #include <boost/signals2/connection.hpp>
 #include <cstdint>

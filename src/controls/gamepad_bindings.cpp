@@ -22,8 +22,6 @@ constexpr std::uint32_t kTurnAxis = 0;     // the left stick's X
 constexpr float kDeadZone = 0.2f;
 // A stick pushed fully to one side turns as fast as the turn keys (rad/s).
 constexpr float kStickTurnRate = 5;
-constexpr std::size_t kMaxPlayers = 4;
-
 // The Input bound to a device; a device that was refused reads as null.
 Input* inputOf(GamepadDevice* device) {
     return padInputs[device->device_id];

@@ -1,7 +1,7 @@
 // options_panel.cpp -- layout, drawing and hit testing of the options panel.
 #include "platform/options_panel.h"
 
-#include "platform/app.h"
+#include "platform/app_basic.h"
 #include "platform/draw.h"
 #include "platform/gl.h"
 #include "platform/resources.h"

@@ -1,8 +1,6 @@
 // world_draw.cpp -- one frame of the World: the arena through the camera, then banners, scores.
 #include "world/world.h"
 
-#include "render/stats_overlay.h"
-
 #include "app/app.h"
 #include "objects/object_data.h"
 #include "objects/player.h"
@@ -11,7 +9,6 @@
 #include "platform/options_panel.h"
 #include "platform/window.h"
 #include "render/render_data.h"
-#include "render/stats_overlay.h"
 #include "render/stats_overlay.h"
 
 #include <algorithm>

@@ -29,8 +29,6 @@ const SpawnSlot kSpawnSlots[4] = {
     {{-3, -1.5f, 0.02f}, -0.7853982f}, // lower left, facing up right
 };
 
-constexpr std::size_t kMaxPlayers = 4;
-
 // The camera always looks from the +z axis at the arena's centre.
 void placeCamera(fw::CameraPersp& camera, float distance) {
     camera.lookAt(fw::Vec3f(0, 0, distance), fw::Vec3f(0, 0, 0));

@@ -1,6 +1,6 @@
 // window_samples.cpp -- opens the game's window as its renderer asks for it and prints how many
 // samples per pixel the driver gave, so a test can tell which X servers offer multisampling.
-#include "platform/app.h"
+#include "platform/app_basic.h"
 #include "platform/window.h"
 
 #include <cstdio>

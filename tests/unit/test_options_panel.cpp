@@ -1,6 +1,6 @@
 // The options panel on a real application window: its controls, how it draws its check boxes,
 // clicks and touches on them, and its connections to the window's signals.
-#include "platform/app.h"
+#include "platform/app_basic.h"
 #include "platform/options_panel.h"
 
 #include "platform/gl.h"

@@ -3,7 +3,7 @@
 // a window opened with the game's multisampling.
 #include "objects/bullet.h"
 #include "objects/player.h"
-#include "platform/app.h"
+#include "platform/app_basic.h"
 #include "platform/camera.h"
 #include "platform/gl.h"
 #include "platform/resources.h"

@@ -1,5 +1,5 @@
-// app.cpp -- the application's life: settings, window, setup, the paced main loop, shutdown.
-#include "platform/app.h"
+// app_basic.cpp -- the application's life: settings, window, setup, the paced main loop, shutdown.
+#include "platform/app_basic.h"
 
 #include "platform/audio.h"
 #include "platform/standard_descriptors.h"

@@ -1,4 +1,4 @@
-// app.h -- the application base class, its settings and the launch that runs its whole life.
+// app_basic.h -- the application base class, its settings and the launch that runs its whole life.
 #pragma once
 
 #include "platform/events.h"
