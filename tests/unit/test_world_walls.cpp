@@ -1,5 +1,6 @@
 // Ships and pellets at the arena walls with the real physics: a ship at any speed dies at the wall
-// it flies into, and pellets at launch speeds hit the walls.
+// it flies into, pellets at launch speeds hit the walls, and pellets beyond the walls return to
+// their pool.
 #include "test_world_shell.h"
 
 #include "objects/bullet.h"
@@ -197,6 +198,89 @@ TEST_F(ArenaWalls, PelletsAtLaunchSpeedsFlyOnUntilTheyHitTheWall) {
             EXPECT_GE(steps * 0.001f * speed, way - 0.01f) << name;
             step();
             EXPECT_TRUE(parked(pellet)) << name;
+        }
+    }
+}
+
+// A pellet beyond the walls that does not fly back can touch nothing ever again: it returns to the
+// pool as after a wall hit, without the sound, whether its ship is out there or its muzzle is
+// past the wall while a wall death is pending. One flying back still hits the wall, sound and all.
+TEST_F(ArenaWalls, PelletsThatCanHitNothingMoreReturnToThePool) {
+    struct Case {
+        const char* name;
+        fw::Vec3f at;
+        fw::Quatf facing;
+        bool deathPending;
+        int shots;         // each from `at`, at rest
+        bool gravity;      // the World's gravity option
+        bool wallHitSound; // expected
+    } cases[] = {
+        {"outside the right wall, facing away", {25, 0, 0}, kFacingRight, false, 10, false, false},
+        {"outside the top wall, facing away", {0, 14, 0}, kFacingUp, false, 10, false, false},
+        {"outside the left wall, facing along it",
+         {-30, 0, 0},
+         kFacingDown,
+         false,
+         10,
+         false,
+         false},
+        {"dying in the right wall, muzzle beyond it",
+         {20.2f, 0, 0},
+         kFacingRight,
+         true,
+         1,
+         false,
+         false},
+        {"dying in the bottom wall, muzzle beyond it",
+         {0, -11.5f, 0},
+         kFacingDown,
+         true,
+         1,
+         false,
+         false},
+        // Still able to hit a wall: kept in flight until they do.
+        {"outside the right wall, facing the arena",
+         {22, 0, 0},
+         kFacingLeft,
+         false,
+         1,
+         false,
+         true},
+        {"outside the top wall, facing away, gravity on",
+         {0, 14, 0},
+         kFacingUp,
+         false,
+         1,
+         true,
+         true},
+    };
+    for (const Case& c : cases) {
+        vor::dynamicsWorld->setGravity(c.gravity ? btVector3(0, -20, 0) : btVector3(0, 0, 0));
+        startPlaying();
+        vor::Player* ship = w->players[0];
+        for (int s = 0; s < c.shots; ++s) {
+            place(ship, c.at, c.facing);
+            ship->deathPending = c.deathPending;
+            ship->shoot();
+            step(20);
+        }
+        sounds.clear();
+        step(3000);
+        const int fired = 10 * c.shots;
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(parked(ship->bullets[i])) << c.name << ": pellet " << i;
+        EXPECT_EQ(count(kWallHitSound) > 0, c.wallHitSound) << c.name << ", " << fired << " fired";
+
+        // The whole pool is there again, in its order: the next shot takes entries 0 to 9.
+        startPlaying();
+        ship->shoot();
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(ship->bullets[i]->active, i < 10) << c.name << ": pellet " << i;
+        vor::dynamicsWorld->setGravity(btVector3(0, 0, 0));
+        // Parked again, out of the next case's way.
+        for (vor::Bullet* b : ship->bullets) {
+            b->active = false;
+            b->setPosition(0, 0, vor::kParkZ);
         }
     }
 }
