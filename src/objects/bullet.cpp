@@ -45,4 +45,28 @@ void Bullet::collide(ObjectData* other) {
     parkPending = true;
 }
 
+bool Bullet::beyond(const fw::Vec3f& boxMin, const fw::Vec3f& boxMax) const {
+    // Most pellets fly well inside; only one whose centre is out can be wholly out.
+    if (position.x >= boxMin.x && position.x <= boxMax.x && position.y >= boxMin.y &&
+        position.y <= boxMax.y)
+        return false;
+    const btRigidBody* body = physicsBody->rigidBody;
+    btVector3 low, high;
+    body->getAabb(low, high);
+    const btVector3 v = body->getLinearVelocity();
+    const btVector3 g = body->getGravity() * body->getLinearFactor();
+    for (int axis = 0; axis < 2; ++axis) {
+        if (low[axis] > boxMax[axis] && v[axis] >= 0 && g[axis] >= 0)
+            return true;
+        if (high[axis] < boxMin[axis] && v[axis] <= 0 && g[axis] <= 0)
+            return true;
+    }
+    return false;
+}
+
+void Bullet::recall() {
+    active = false;
+    parkPending = true;
+}
+
 } // namespace vor

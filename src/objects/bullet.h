@@ -23,6 +23,12 @@ public:
     void update(float dt) override;
     // Plays the player-hit or wall-hit sound by the other body's group, on every call.
     void collide(ObjectData* other) override;
+    // Wholly past one side of the box [boxMin, boxMax] in the arena plane, and neither moving nor
+    // pulled back towards that side: it can never again touch anything inside the box.
+    bool beyond(const fw::Vec3f& boxMin, const fw::Vec3f& boxMax) const;
+    // Back to the pool as after a wall hit, without the sound: undrawn at once, parked in its
+    // next update.
+    void recall();
 
     bool active = false;      // in flight: drawn and following the body
     bool parkPending = false; // hit; an inactive pellet parks in its next update

@@ -51,6 +51,13 @@ Player::Player(RenderData* renderData, PhysicsBody* physicsBody, const fw::Vec3f
                const fw::Quatf& rotation, const fw::Vec3f& scale)
     : ObjectData(renderData, physicsBody, position, rotation, scale), spawnPosition(position),
       spawnRotation(rotation), baseFrame(renderData ? renderData->firstFrame : 0) {
+    // Recoil has no limit, so one substep can carry a ship farther than a wall is thick. Swept
+    // as a sphere of its own size whenever a substep moves it more than its radius, it stops
+    // where it first touches something, and the next substep reports that contact to collide()
+    // as for a slow ship. Slower than that, no substep can carry it past anything unnoticed.
+    const btScalar radius = static_cast<const btSphereShape*>(physicsBody->shape)->getRadius();
+    physicsBody->rigidBody->setCcdMotionThreshold(radius);
+    physicsBody->rigidBody->setCcdSweptSphereRadius(radius);
     bullets.reserve(kPelletsPerPlayer);
     for (int i = 0; i < kPelletsPerPlayer; ++i)
         bullets.push_back(makePellet());

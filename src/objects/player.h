@@ -17,7 +17,8 @@ constexpr int kPelletsPerPlayer = 100;
 class Player : public ObjectData {
 public:
     // renderData: a sprite render data, whose first frame becomes the resting cell. physicsBody:
-    // filled (shape, mass, group, mask) and counted into the overlay by the maker.
+    // filled (a sphere shape, mass, group, mask) and counted into the overlay by the maker; its
+    // motion is swept through every substep in which it moves farther than the sphere's radius.
     Player(RenderData* renderData, PhysicsBody* physicsBody, const fw::Vec3f& position,
            const fw::Quatf& rotation, const fw::Vec3f& scale);
     // Deletes the pellets in pool order, then the player's own render data and body.

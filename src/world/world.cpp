@@ -115,6 +115,16 @@ World::World() {
         renderData->outline = 0.2f;
         walls.push_back(wall);
     }
+    btVector3 boxMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 boxMax = -boxMin;
+    for (const ObjectData* wall : walls) {
+        btVector3 low, high;
+        wall->physicsBody->rigidBody->getAabb(low, high);
+        boxMin.setMin(low);
+        boxMax.setMax(high);
+    }
+    wallBoxMin = fw::Vec3f(boxMin.x(), boxMin.y(), boxMin.z());
+    wallBoxMax = fw::Vec3f(boxMax.x(), boxMax.y(), boxMax.z());
 
     // Grid lines: 0.05 wide, 0.05 below the walls' bottom faces, without physics.
     const fw::ColorA gridColor(0.2f, 0.2f, 0.2f, 1);

@@ -74,6 +74,10 @@ public:
     std::vector<ObjectData*> walls;     // owned: bottom, top, left, right
     std::vector<ObjectData*> gridLines; // owned: vertical lines, then horizontal ones
     std::vector<Player*> players;       // owned, in order of creation (= spawn slot)
+    // The box around the walls (arena units). Live ships stay inside the walls and dead ones wait
+    // above their spawn points, so a pellet past its sides can touch only what lies within.
+    fw::Vec3f wallBoxMin{0};
+    fw::Vec3f wallBoxMax{0};
     fw::Texture titleTexture;
     fw::Texture readyTexture;
     fw::Texture goTexture;

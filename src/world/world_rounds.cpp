@@ -1,6 +1,7 @@
 // world_rounds.cpp -- players and their spawn slots, the round state machine and the camera.
 #include "world/world.h"
 
+#include "objects/bullet.h"
 #include "objects/physics_body.h"
 #include "objects/player.h"
 #include "platform/resources.h"
@@ -134,6 +135,11 @@ void World::step(float dt) {
     // A pending wall death runs first in its player's update and may decide the round here.
     for (std::size_t i = 0; i < players.size(); ++i)
         players[i]->update(dt);
+    // A pellet past the walls that is not coming back would fly on for good, lost to its pool.
+    for (Player* player : players)
+        for (Bullet* pellet : player->bullets)
+            if (pellet->active && pellet->beyond(wallBoxMin, wallBoxMax))
+                pellet->recall();
 
     switch (state) {
     case TITLE:

@@ -512,3 +512,31 @@ TEST_F(PlayerTest, FlyingIntoAWallSoundsTheDeathOnceOverManyContacts) {
 }
 
 } // namespace
+
+// The sweep that keeps a fast ship from passing walls changes nothing while nothing is in its
+// way: a ship and a body built alike but not swept, flying from the same place at speeds from a
+// slow drift to far past the sweep's threshold, move alike substep after substep, damping
+// included. The twin's empty mask keeps the two from touching each other.
+TEST_F(PlayerTest, AFastShipFliesAsAnUnsweptBodyWhileNothingIsInItsWay) {
+    const float speeds[] = {3, 150, 10000}; // arena units per second
+    for (const float speed : speeds) {
+        const auto ship = makePlayer();
+        vor::ObjectData twin(nullptr, testing_support::sphereBody(0.25f, 1, vor::PLAYER_GROUP, 0),
+                             fw::Vec3f(2, 3, 0), kIdentity, fw::Vec3f(1, 1, 1));
+        btRigidBody* a = ship->physicsBody->rigidBody;
+        btRigidBody* b = twin.physicsBody->rigidBody;
+        ASSERT_GT(a->getCcdMotionThreshold(), 0.0f);
+        b->setLinearFactor(btVector3(1, 1, 0));
+        b->setAngularFactor(btVector3(0, 0, 1));
+        b->setDamping(0.2f, 0);
+        a->setLinearVelocity(btVector3(0.6f * speed, 0.8f * speed, 0));
+        b->setLinearVelocity(btVector3(0.6f * speed, 0.8f * speed, 0));
+        for (int substep = 1; substep <= 20; ++substep) {
+            ObjectFixture::stepPhysics(16);
+            const std::string why =
+                std::to_string(int(speed)) + " units/s, substep " + std::to_string(substep);
+            ASSERT_EQ(a->getCenterOfMassPosition(), b->getCenterOfMassPosition()) << why;
+            ASSERT_EQ(a->getLinearVelocity(), b->getLinearVelocity()) << why;
+        }
+    }
+}
