@@ -7,6 +7,17 @@
 
 namespace vor {
 
+PhysicsBody* makePhysicsBody(btCollisionShape* shape, float mass, std::uint16_t group,
+                             std::uint16_t mask) {
+    auto* body = new PhysicsBody;
+    body->shape = shape;
+    body->mass = mass;
+    body->collisionGroup = group;
+    body->collisionMask = mask;
+    statsOverlay->rigidBodies += 1;
+    return body;
+}
+
 void createRigidBody(PhysicsBody* body, const btVector3& position, const btQuaternion& rotation,
                      ObjectData* owner) {
     body->motionState = new btDefaultMotionState(btTransform(rotation, position));
@@ -36,6 +47,11 @@ void teleportBody(PhysicsBody* body, const btVector3& position, const btQuaterni
     dynamicsWorld->addRigidBody(rb, body->collisionGroup, body->collisionMask);
     rb->clearForces();
     rb->activate();
+}
+
+void lockToArenaPlane(btRigidBody* body) {
+    body->setLinearFactor(btVector3(1, 1, 0));
+    body->setAngularFactor(btVector3(0, 0, 1));
 }
 
 void freePhysicsBody(PhysicsBody* body) {

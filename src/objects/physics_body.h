@@ -29,6 +29,11 @@ struct PhysicsBody {
     btDefaultMotionState* motionState = nullptr; // owned
 };
 
+// A record filled by an object's maker: it owns `shape`, and the overlay counts one more body
+// from now until freePhysicsBody. The object's constructor then makes its rigid body.
+PhysicsBody* makePhysicsBody(btCollisionShape* shape, float mass, std::uint16_t group,
+                             std::uint16_t mask);
+
 // Makes the motion state and the rigid body of a filled record, owned by `owner`, and adds the
 // body to the world at rest at the given place. The only way a body enters the world.
 void createRigidBody(PhysicsBody* body, const btVector3& position, const btQuaternion& rotation,
@@ -37,6 +42,9 @@ void createRigidBody(PhysicsBody* body, const btVector3& position, const btQuate
 // Moves a body that is in the world to a new place and brings it to rest, with no pending force.
 // Its motion state holds the new place at once. Never call it from inside a contact reaction.
 void teleportBody(PhysicsBody* body, const btVector3& position, const btQuaternion& rotation);
+
+// Keeps a body in the arena plane: it moves only along x and y and turns only about z.
+void lockToArenaPlane(btRigidBody* body);
 
 // Takes the body out of the world and deletes it with its record.
 void freePhysicsBody(PhysicsBody* body);
