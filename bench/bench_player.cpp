@@ -1,6 +1,6 @@
 // bench_player.cpp -- building and destroying one player with its 100 pellets.
+#include "named_assets.h"
 #include "objects/bullet.h"
-#include "objects/physics_body.h"
 #include "objects/physics_world.h"
 #include "objects/player.h"
 #include "platform/resources.h"
@@ -50,21 +50,8 @@ private:
 
 // As World::createPlayer builds one, minus the sheet, which is made once outside the timing.
 vor::Player* createPlayer(vor::SpriteSheet* sheet) {
-    auto* sprite =
-        new vor::RenderData(fw::loadEmbeddedResource("../resources/square.obj", 133, "RZ_OBJ"),
-                            sheet, 0.05f, 0.0f, 32, 32);
-    auto* body = new vor::PhysicsBody;
-    body->shape = new btSphereShape(0.25f);
-    body->mass = 1;
-    body->collisionGroup = vor::PLAYER_GROUP;
-    body->collisionMask = vor::kPlayerMask;
-    vor::statsOverlay->rigidBodies += 1;
-    auto* player = new vor::Player(sprite, body, fw::Vec3f(-5, 3, 0), fw::Quatf(1, 0, 0, 0),
-                                   fw::Vec3f(1, 1, 1));
-    body->rigidBody->setLinearFactor(btVector3(1, 1, 0));
-    body->rigidBody->setAngularFactor(btVector3(0, 0, 1));
-    body->rigidBody->setDamping(0.2f, 0);
-    return player;
+    return vor::makePlayer(sheet, fw::loadEmbeddedResource(assets::kSquareObj), fw::Vec3f(-5, 3, 0),
+                           fw::Quatf(1, 0, 0, 0));
 }
 
 // Goal on this machine: under 5 ms per player, all 101 meshes parsed and bodies made and freed.
@@ -78,7 +65,7 @@ void BM_BuildAndDestroyPlayer(benchmark::State& state) {
     vor::dynamicsWorld->setGravity(btVector3(0, 0, 0));
     vor::statsOverlay = new vor::StatsOverlay();
     {
-        vor::SpriteSheet sheet(fw::loadEmbeddedResource("../resources/player.png", 142, "RZ_TEX"));
+        vor::SpriteSheet sheet(fw::loadEmbeddedResource(assets::kPlayerPng));
         for (auto _ : state) {
             vor::Player* player = createPlayer(&sheet);
             benchmark::DoNotOptimize(player);

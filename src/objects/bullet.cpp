@@ -1,6 +1,7 @@
 // bullet.cpp -- a pellet's drawing, its park after a hit and its hit sounds.
 #include "objects/bullet.h"
 
+#include "named_assets.h"
 #include "objects/physics_body.h"
 #include "objects/sound.h"
 #include "render/render_data.h"
@@ -37,9 +38,9 @@ void Bullet::collide(ObjectData* other) {
     active = false;
     const int group = other->physicsBody ? other->physicsBody->collisionGroup : 0;
     if (group == PLAYER_GROUP)
-        playResourceSound("../resources/Hit_Hurt1.wav", 160);
+        playResourceSound(assets::kHitHurt1Wav);
     else if (group == WALL_GROUP)
-        playResourceSound("../resources/Hit_Hurt2.wav", 161);
+        playResourceSound(assets::kHitHurt2Wav);
     // Moving the body now would disturb the contact walk of the physics step; the next update
     // parks the pellet instead.
     parkPending = true;

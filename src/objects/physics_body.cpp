@@ -9,6 +9,17 @@
 
 namespace vor {
 
+PhysicsBody* makePhysicsBody(btCollisionShape* shape, float mass, std::uint16_t group,
+                             std::uint16_t mask) {
+    auto* body = new PhysicsBody;
+    body->shape = shape;
+    body->mass = mass;
+    body->collisionGroup = group;
+    body->collisionMask = mask;
+    statsOverlay->rigidBodies += 1;
+    return body;
+}
+
 void createRigidBody(PhysicsBody* body, const btVector3& position, const btQuaternion& rotation,
                      ObjectData* owner) {
     body->motionState = new btDefaultMotionState(btTransform(rotation, position));
@@ -61,6 +72,11 @@ void readMotionState(PhysicsBody* body, btVector3* origin, btQuaternion* rotatio
     }
     *origin = state.m_graphicsWorldTrans(last.inverseOffsetOrigin);
     *rotation = last.rotation;
+}
+
+void lockToArenaPlane(btRigidBody* body) {
+    body->setLinearFactor(btVector3(1, 1, 0));
+    body->setAngularFactor(btVector3(0, 0, 1));
 }
 
 void freePhysicsBody(PhysicsBody* body) {

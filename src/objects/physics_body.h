@@ -38,6 +38,11 @@ struct PhysicsBody {
     } lastRead;
 };
 
+// A record filled by an object's maker: it owns `shape`, and the overlay counts one more body
+// from now until freePhysicsBody. The object's constructor then makes its rigid body.
+PhysicsBody* makePhysicsBody(btCollisionShape* shape, float mass, std::uint16_t group,
+                             std::uint16_t mask);
+
 // Makes the motion state and the rigid body of a filled record, owned by `owner`, and adds the
 // body to the world at rest at the given place. The only way a body enters the world.
 void createRigidBody(PhysicsBody* body, const btVector3& position, const btQuaternion& rotation,
@@ -51,6 +56,9 @@ void teleportBody(PhysicsBody* body, const btVector3& position, const btQuaterni
 // the basis as a quaternion. Gives the same bits as those two calls; a basis that has not changed
 // since the last read (a body that does not turn) is not converted again.
 void readMotionState(PhysicsBody* body, btVector3* origin, btQuaternion* rotation);
+
+// Keeps a body in the arena plane: it moves only along x and y and turns only about z.
+void lockToArenaPlane(btRigidBody* body);
 
 // Takes the body out of the world and deletes it with its record.
 void freePhysicsBody(PhysicsBody* body);

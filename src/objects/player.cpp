@@ -1,6 +1,7 @@
 // player.cpp -- a player's construction with its pellet pool, drawing, update, thrust, respawn.
 #include "objects/player.h"
 
+#include "named_assets.h"
 #include "objects/bullet.h"
 #include "objects/physics_body.h"
 #include "objects/sound.h"
@@ -8,7 +9,6 @@
 #include "platform/resources.h"
 #include "render/render_data.h"
 #include "render/sprite_sheet.h"
-#include "render/stats_overlay.h"
 
 #include <algorithm>
 
@@ -23,20 +23,19 @@ constexpr float kPelletScale = 2 * kPelletRadius;
 constexpr float kPelletOutline = 0.2f;
 // The thrust animation's first row: the resting cell and seven more.
 constexpr int kThrustCellsAfterBase = 7;
-constexpr float kLinearDamping = 0.2f;
+constexpr float kShipLinearDamping = 0.2f;
+constexpr float kShipRadius = 0.25f; // arena units
+constexpr float kShipMass = 1.0f;
+constexpr float kShipFrameTime = 0.05f; // s per sprite cell
+constexpr int kShipRestingCell = 32;
 
 Bullet* makePellet() {
     // Every pellet parses its own sphere: nothing is shared between render data. Parsed before
     // the body is made, so that a broken mesh throws with nothing left unowned.
-    auto* renderData =
-        new RenderData(fw::loadEmbeddedResource("../resources/sphere.obj", 132, "RZ_OBJ"),
-                       fw::ColorA(1, 0, 0, 1), fw::DataSourceRef());
-    auto* body = new PhysicsBody;
-    body->shape = new btSphereShape(kPelletRadius);
-    body->mass = kPelletMass;
-    body->collisionGroup = PROJECTILE_GROUP;
-    body->collisionMask = kProjectileMask;
-    statsOverlay->rigidBodies += 1;
+    auto* renderData = new RenderData(fw::loadEmbeddedResource(assets::kSphereObj),
+                                      fw::ColorA(1, 0, 0, 1), fw::DataSourceRef());
+    auto* body = makePhysicsBody(new btSphereShape(kPelletRadius), kPelletMass, PROJECTILE_GROUP,
+                                 kProjectileMask);
     auto* pellet = new Bullet(renderData, body, fw::Vec3f(0, 0, kParkZ), fw::Quatf(1, 0, 0, 0),
                               fw::Vec3f(kPelletScale));
     pellet->active = false;
@@ -45,7 +44,24 @@ Bullet* makePellet() {
     return pellet;
 }
 
+// Ships move in the arena plane, turn only about its normal, and coast to a stop.
+void holdShipInArena(btRigidBody* body) {
+    lockToArenaPlane(body);
+    body->setDamping(kShipLinearDamping, 0);
+}
+
 } // namespace
+
+Player* makePlayer(SpriteSheet* sheet, const fw::DataSourceRef& squareMesh,
+                   const fw::Vec3f& position, const fw::Quatf& rotation) {
+    auto* body =
+        makePhysicsBody(new btSphereShape(kShipRadius), kShipMass, PLAYER_GROUP, kPlayerMask);
+    auto* renderData =
+        new RenderData(squareMesh, sheet, kShipFrameTime, 0.0f, kShipRestingCell, kShipRestingCell);
+    auto* player = new Player(renderData, body, position, rotation, fw::Vec3f(1, 1, 1));
+    holdShipInArena(body->rigidBody);
+    return player;
+}
 
 Player::Player(RenderData* renderData, PhysicsBody* physicsBody, const fw::Vec3f& position,
                const fw::Quatf& rotation, const fw::Vec3f& scale)
@@ -113,7 +129,7 @@ void Player::update(float dt) {
 void Player::startThrust() {
     thrustTime = 0;
     thrusting = true;
-    playResourceSound("../resources/Explosion1.wav", 162);
+    playResourceSound(assets::kExplosion1Wav);
     if (renderData) {
         renderData->elapsed = 0;
         renderData->firstFrame = baseFrame;
@@ -137,11 +153,7 @@ void Player::respawn() {
     if (physicsBody) {
         teleportBody(physicsBody, btVector3(position.x, position.y, position.z),
                      btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
-        btRigidBody* body = physicsBody->rigidBody;
-        // Ships move in the arena plane and turn only about its normal.
-        body->setLinearFactor(btVector3(1, 1, 0));
-        body->setAngularFactor(btVector3(0, 0, 1));
-        body->setDamping(kLinearDamping, 0);
+        holdShipInArena(physicsBody->rigidBody);
     }
     thrustTime = 0;
     alive = true;

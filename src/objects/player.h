@@ -2,18 +2,20 @@
 #pragma once
 
 #include "objects/object_data.h"
+#include "platform/resources.h"
 
 #include <vector>
 
 namespace vor {
 
 class Bullet;
+class SpriteSheet;
 
 constexpr int kPelletsPerPlayer = 100;
 
-// A player is made by World::createPlayer, which passes a sprite render data (with its sheet)
-// and a filled sphere body, then gives the rigid body its planar factors and damping. The
-// constructor makes all 100 pellets with their bodies at once; firing and parking only reuse them.
+// A player is made by makePlayer, which passes a sprite render data (with its sheet) and a
+// filled sphere body, then gives the rigid body its planar factors and damping. The constructor
+// makes all 100 pellets with their bodies at once; firing and parking only reuse them.
 class Player : public ObjectData {
 public:
     // renderData: a sprite render data, whose first frame becomes the resting cell. physicsBody:
@@ -57,6 +59,13 @@ private:
     // Carries out a recorded wall death, outside the physics step.
     void die();
 };
+
+// A player as the game makes every one (World::createPlayer and the tests alike): a sprite of
+// `sheet` over the square mesh, frame time 0.05 s, resting on cell 32; a sphere body of radius
+// 0.25 and mass 1 in the player group with mask 31, counted into the overlay; scale 1; then the
+// planar factors and the damping that respawn gives. The sheet must outlive the player.
+Player* makePlayer(SpriteSheet* sheet, const fw::DataSourceRef& squareMesh,
+                   const fw::Vec3f& position, const fw::Quatf& rotation);
 
 // A pellet's direction before it is turned by the shooter's rotation, from its two rand() draws:
 // (side, forward, 0) with forward = 1 + spread(firstDraw) and side = spread(secondDraw), where

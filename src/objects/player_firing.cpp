@@ -1,4 +1,5 @@
 // player_firing.cpp -- a player's shot, its reactions to pellets and walls, and its wall death.
+#include "named_assets.h"
 #include "objects/bullet.h"
 #include "objects/facing.h"
 #include "objects/physics_body.h"
@@ -32,7 +33,7 @@ fw::Vec3f pelletDirection(int firstDraw, int secondDraw) {
 }
 
 void Player::shoot() {
-    playResourceSound("../resources/Explosion2.wav", 163);
+    playResourceSound(assets::kExplosion2Wav);
     const fw::Vec3f facing = facingOf(rotation);
     int fired = 0;
     for (Bullet* pellet : bullets) {
@@ -54,8 +55,7 @@ void Player::shoot() {
         const fw::Vec3f velocity =
             kPelletSpeedFactor * turnedBy(rotation, pelletDirection(first, second));
         btRigidBody* body = pellet->physicsBody->rigidBody;
-        body->setLinearFactor(btVector3(1, 1, 0));
-        body->setAngularFactor(btVector3(0, 0, 1));
+        lockToArenaPlane(body);
         body->setLinearVelocity(btVector3(velocity.x, velocity.y, 0));
     }
     // The facing turned half a turn about Z.
@@ -79,7 +79,7 @@ void Player::collide(ObjectData* other) {
         // next update, because moving the body here would break the physics step's walk.
         if (deathPending)
             return;
-        playResourceSound("../resources/Explosion3.wav", 164);
+        playResourceSound(assets::kExplosion3Wav);
         deathPending = true;
     }
 }

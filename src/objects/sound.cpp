@@ -6,8 +6,8 @@
 
 namespace vor {
 
-void playResourceSound(const std::string& pathHint, int id) {
-    fw::playSound(fw::loadSoundSource(fw::loadEmbeddedResource(pathHint, id, "RZ_AUDIO")));
+void playResourceSound(const fw::AssetName& sound) {
+    fw::playSound(fw::loadSoundSource(fw::loadEmbeddedResource(sound)));
 }
 
 } // namespace vor

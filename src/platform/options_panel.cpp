@@ -1,6 +1,7 @@
 // options_panel.cpp -- layout, drawing and hit testing of the options panel.
 #include "platform/options_panel.h"
 
+#include "named_assets.h"
 #include "platform/app_basic.h"
 #include "platform/draw.h"
 #include "platform/gl.h"
@@ -101,8 +102,7 @@ bool BoolVarControl::press(float x, float y) {
 OptionsPanel::OptionsPanel(AppBasic* app) : app_(app) {
     if (!app_ || !app_->window())
         throw std::invalid_argument("The options panel needs an application with an open window");
-    font_ = TextureFont::create(
-        Font(loadEmbeddedResource("../resources/options_font.ttf", 128, "RZ_FONT"), 8));
+    font_ = TextureFont::create(Font(loadEmbeddedResource(assets::kOptionsFontTtf), 8));
     Window& w = *app_->window();
     connections_.emplace_back(
         w.mouseDownSignal().connect([this](MouseEvent e) { onMouseDown(e); }));

@@ -78,7 +78,7 @@ private:
 
 class OptionsPanel {
 public:
-    // Loads the panel's font ("RZ_FONT" 128 at 8 points; a missing resource throws
+    // Loads the panel's font (kOptionsFontTtf at 8 points; a missing resource throws
     // ResourceLoadExc) and connects the panel's six handlers to the app window's mouse-down,
     // mouse-up, mouse-drag, touches-began, touches-moved and touches-ended signals. Needs the
     // app's window and its GL context.

@@ -3,8 +3,8 @@
 
 #include "platform/draw.h"
 #include "platform/gl.h"
-#include "platform/image.h"
 #include "platform/obj_mesh_loader.h"
+#include "render/pixel_art.h"
 #include "render/sprite_sheet.h"
 #include "render/stats_overlay.h"
 
@@ -13,14 +13,6 @@
 namespace vor {
 
 namespace {
-
-// Pixel art stays sharp at every size only with nearest-neighbour sampling.
-fw::Texture nearestTexture(const fw::DataSourceRef& imageSource) {
-    fw::Texture texture(fw::loadImageSource(imageSource), fw::Texture::Format());
-    texture.setMinFilter(GL_NEAREST);
-    texture.setMagFilter(GL_NEAREST);
-    return texture;
-}
 
 int meshTriangles(const fw::TriangleMesh& mesh) {
     return static_cast<int>(mesh.getNumIndices() / 3);
@@ -49,7 +41,7 @@ RenderData::RenderData(const fw::DataSourceRef& meshSource, const fw::ColorA& co
     : color(color), sheet(nullptr), firstFrame(0), lastFrame(0), frameTime(1.0f), elapsed(0) {
     loadMesh(meshSource);
     if (imageSource)
-        texture = nearestTexture(imageSource);
+        texture = loadPixelArtTexture(imageSource);
     statsOverlay->vertexCount += meshVertices(mesh);
     statsOverlay->triangleCount += meshTriangles(mesh);
 }

@@ -1,18 +1,16 @@
 // sprite_sheet.cpp -- loading a sheet image and the size of its cells.
 #include "render/sprite_sheet.h"
 
-#include "platform/image.h"
+#include "render/pixel_art.h"
 
 namespace vor {
 
 SpriteSheet::SpriteSheet(const fw::DataSourceRef& imageSource) {
     columns = 8;
     rows = 8;
-    texture = fw::Texture(fw::loadImageSource(imageSource), fw::Texture::Format());
+    texture = loadPixelArtTexture(imageSource);
     cellWidth = static_cast<std::uint32_t>(texture.getWidth()) / columns;
     cellHeight = static_cast<std::uint32_t>(texture.getHeight()) / rows;
-    texture.setMinFilter(GL_NEAREST);
-    texture.setMagFilter(GL_NEAREST);
 }
 
 SpriteSheet::~SpriteSheet() = default;

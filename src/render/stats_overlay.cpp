@@ -1,6 +1,7 @@
 // stats_overlay.cpp -- the statistics record, its font and its text.
 #include "render/stats_overlay.h"
 
+#include "named_assets.h"
 #include "platform/draw.h"
 #include "platform/gl.h"
 #include "platform/resources.h"
@@ -23,8 +24,7 @@ constexpr float kTop = 20;  // px between the window's top and the first line's 
 } // namespace
 
 StatsOverlay::StatsOverlay() {
-    const fw::Font face(fw::loadEmbeddedResource("../resources/ProggySquare.ttf", 129, "RZ_FONT"),
-                        kFontSize);
+    const fw::Font face(fw::loadEmbeddedResource(assets::kProggySquareTtf), kFontSize);
     font = fw::TextureFont::create(face);
     // Fixed here: a later resize or full screen clips the text to the start-up window.
     textRect = fw::Rectf(kLeft, face.getAscent() + kTop, static_cast<float>(fw::windowWidth()),

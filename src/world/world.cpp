@@ -2,17 +2,16 @@
 #include "world/world.h"
 
 #include "app/app.h"
+#include "named_assets.h"
 #include "objects/object_data.h"
 #include "objects/physics_body.h"
 #include "objects/physics_world.h"
 #include "objects/player.h"
-#include "platform/gl.h"
-#include "platform/image.h"
 #include "platform/options_panel.h"
 #include "platform/resources.h"
+#include "render/pixel_art.h"
 #include "render/render_data.h"
 #include "render/sprite_sheet.h"
-#include "render/stats_overlay.h"
 
 namespace vor {
 
@@ -29,17 +28,23 @@ float windowAspect() {
                               static_cast<double>(fw::windowHeight()));
 }
 
-// Pixel art stays sharp however far it is stretched.
-fw::Texture loadPixelArt(const char* pathHint, int id) {
-    fw::Texture texture(fw::loadImageSource(fw::loadEmbeddedResource(pathHint, id, "RZ_TEX")));
-    texture.setMinFilter(GL_NEAREST);
-    texture.setMagFilter(GL_NEAREST);
-    return texture;
+fw::Texture loadPixelArt(const fw::AssetName& asset) {
+    return loadPixelArtTexture(fw::loadEmbeddedResource(asset));
 }
 
-fw::SoundSourceRef loadClip(const std::string& pathHint, int id) {
-    return fw::loadSoundSource(fw::loadEmbeddedResource(pathHint, id, "RZ_AUDIO"));
+fw::SoundSourceRef loadClip(const fw::AssetName& asset) {
+    return fw::loadSoundSource(fw::loadEmbeddedResource(asset));
 }
+
+// In the order of World::winTextures, digitTextures and backgroundMusic.
+const fw::AssetName kWinBanners[4] = {assets::kP1WinsPng, assets::kP2WinsPng, assets::kP3WinsPng,
+                                      assets::kP4WinsPng};
+const fw::AssetName kDigits[10] = {assets::kS0Png, assets::kS1Png, assets::kS2Png, assets::kS3Png,
+                                   assets::kS4Png, assets::kS5Png, assets::kS6Png, assets::kS7Png,
+                                   assets::kS8Png, assets::kS9Png};
+const fw::AssetName kBackgroundClips[8] = {assets::kBG1Wav, assets::kBG2Wav, assets::kBG3Wav,
+                                           assets::kBG4Wav, assets::kBG5Wav, assets::kBG6Wav,
+                                           assets::kBG7Wav, assets::kBG8Wav};
 
 const fw::Quatf kIdentity(1, 0, 0, 0); // glm takes w first
 
@@ -100,16 +105,11 @@ World::World() {
     for (const WallSpec& spec : wallSpecs) {
         // The mesh is parsed before the body is made, so that a broken one throws with nothing
         // left unowned.
-        auto* renderData =
-            new RenderData(fw::loadEmbeddedResource("../resources/cube.obj", 130, "RZ_OBJ"),
-                           fw::ColorA(1, 0, 0, 1), fw::DataSourceRef());
-        auto* body = new PhysicsBody;
-        body->shape =
-            new btBoxShape(btVector3(spec.halfExtents.x, spec.halfExtents.y, spec.halfExtents.z));
-        body->mass = 0;
-        body->collisionGroup = WALL_GROUP;
-        body->collisionMask = kWallMask;
-        statsOverlay->rigidBodies += 1;
+        auto* renderData = new RenderData(fw::loadEmbeddedResource(assets::kCubeObj),
+                                          fw::ColorA(1, 0, 0, 1), fw::DataSourceRef());
+        auto* body = makePhysicsBody(
+            new btBoxShape(btVector3(spec.halfExtents.x, spec.halfExtents.y, spec.halfExtents.z)),
+            0, WALL_GROUP, kWallMask);
         auto* wall = new ObjectData(renderData, body, spec.position, kIdentity, spec.scale);
         body->rigidBody->setMassProps(0, btVector3(0, 0, 0));
         renderData->outline = 0.2f;
@@ -129,9 +129,8 @@ World::World() {
     // Grid lines: 0.05 wide, 0.05 below the walls' bottom faces, without physics.
     const fw::ColorA gridColor(0.2f, 0.2f, 0.2f, 1);
     const auto addGridLine = [&](const fw::Vec3f& position, const fw::Vec3f& scale) {
-        auto* renderData =
-            new RenderData(fw::loadEmbeddedResource("../resources/square.obj", 133, "RZ_OBJ"),
-                           gridColor, fw::DataSourceRef());
+        auto* renderData = new RenderData(fw::loadEmbeddedResource(assets::kSquareObj), gridColor,
+                                          fw::DataSourceRef());
         gridLines.push_back(new ObjectData(renderData, nullptr, position, kIdentity, scale));
     };
     for (float x = -19; x < 20; x += 1)
@@ -139,24 +138,19 @@ World::World() {
     for (float y = 1 - halfHeight; y < halfHeight; y = static_cast<float>(double(y) + 1.0))
         addGridLine({0, y, -0.55f}, {40, 0.05f, 1});
 
-    titleTexture = loadPixelArt("../resources/title.png", 143);
-    readyTexture = loadPixelArt("../resources/ready.png", 136);
-    goTexture = loadPixelArt("../resources/go.png", 137);
-    for (int i = 0; i < 4; ++i) {
-        const std::string hint = "../resources/p" + std::to_string(i + 1) + "_wins.png";
-        winTextures[i] = loadPixelArt(hint.c_str(), 138 + i);
-    }
-    for (int d = 0; d < 10; ++d) {
-        const std::string hint = "../resources/s" + std::to_string(d) + ".png";
-        digitTextures[d] = loadPixelArt(hint.c_str(), 150 + d);
-    }
+    titleTexture = loadPixelArt(assets::kTitlePng);
+    readyTexture = loadPixelArt(assets::kReadyPng);
+    goTexture = loadPixelArt(assets::kGoPng);
+    for (int i = 0; i < 4; ++i)
+        winTextures[i] = loadPixelArt(kWinBanners[i]);
+    for (int d = 0; d < 10; ++d)
+        digitTextures[d] = loadPixelArt(kDigits[d]);
 
     musicClock = 16.0 / 3.0;
     musicPeriod = 16.0 / 3.0;
-    introMusic = loadClip("../resources/BG_intro.wav", 170);
-    for (int i = 1; i <= 8; ++i)
-        backgroundMusic.push_back(
-            loadClip("../resources/BG" + std::to_string(i) + ".wav", 170 + i));
+    introMusic = loadClip(assets::kBGIntroWav);
+    for (const fw::AssetName& clip : kBackgroundClips)
+        backgroundMusic.push_back(loadClip(clip));
 
     fw::checkedBoxColor = fw::ColorA(1, 0, 0, 1);
     optionsPanel->addLabel("OPTIONS:");

@@ -1,13 +1,12 @@
 // world_rounds.cpp -- players and their spawn slots, the round state machine and the camera.
 #include "world/world.h"
 
+#include "named_assets.h"
 #include "objects/bullet.h"
 #include "objects/physics_body.h"
 #include "objects/player.h"
 #include "platform/resources.h"
-#include "render/render_data.h"
 #include "render/sprite_sheet.h"
-#include "render/stats_overlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,29 +44,13 @@ Player* World::createPlayer() {
     const fw::Quatf rotation = fw::quatFromEuler(fw::Vec3f(0, 0, slot.angle));
 
     // Both resources first, so that a missing one leaves nothing half made behind.
-    const fw::DataSourceRef image =
-        fw::loadEmbeddedResource("../resources/player.png", 142, "RZ_TEX");
-    const fw::DataSourceRef mesh =
-        fw::loadEmbeddedResource("../resources/square.obj", 133, "RZ_OBJ");
+    const fw::DataSourceRef image = fw::loadEmbeddedResource(assets::kPlayerPng);
+    const fw::DataSourceRef mesh = fw::loadEmbeddedResource(assets::kSquareObj);
     auto* sheet = new SpriteSheet(image);
     playerSheets.push_back(sheet);
 
-    auto* body = new PhysicsBody;
-    body->shape = new btSphereShape(0.25f);
-    body->mass = 1;
-    body->collisionGroup = PLAYER_GROUP;
-    body->collisionMask = kPlayerMask;
-    statsOverlay->rigidBodies += 1;
-
-    auto* renderData = new RenderData(mesh, sheet, 0.05f, 0.0f, 32, 32);
-    auto* player = new Player(renderData, body, slot.position, rotation, fw::Vec3f(1, 1, 1));
+    Player* player = makePlayer(sheet, mesh, slot.position, rotation);
     players.push_back(player);
-
-    // Flat on the arena: it moves only in the plane and turns only about z.
-    btRigidBody* rigidBody = body->rigidBody;
-    rigidBody->setLinearFactor(btVector3(1, 1, 0));
-    rigidBody->setAngularFactor(btVector3(0, 0, 1));
-    rigidBody->setDamping(0.2f, 0.0f);
     return player;
 }
 

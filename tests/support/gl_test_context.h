@@ -1,6 +1,8 @@
 // gl_test_context.h -- a real window with an OpenGL compatibility context for drawing tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +32,28 @@ private:
     void* window_ = nullptr; // fw::Window
     int width_;
     int height_;
+};
+
+// A test suite whose tests share one window of Width by Height pixels, opened before the suite's
+// first test and closed after its last: opening one per test would be slow, and the tests leave
+// the GL state as they found it. A suite with more to set up once defines its own
+// SetUpTestSuite and TearDownTestSuite and calls these from them.
+template <int Width, int Height> class GlContextSuite : public ::testing::Test {
+protected:
+    static constexpr int kWidth = Width;
+    static constexpr int kHeight = Height;
+
+    static void SetUpTestSuite() { context_ = new GlTestContext(Width, Height); }
+    static void TearDownTestSuite() {
+        delete context_;
+        context_ = nullptr;
+    }
+    static GlTestContext& context() { return *context_; }
+    // As GlTestContext::pixel: y down from the top, read from the back buffer.
+    static std::uint32_t pixel(int x, int y) { return context_->pixel(x, y); }
+
+private:
+    static inline GlTestContext* context_ = nullptr;
 };
 
 // r, g, b, a of a packed pixel.

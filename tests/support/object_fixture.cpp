@@ -42,28 +42,13 @@ void ObjectFixture::stepPhysics(int n) {
         vor::stepPhysics();
 }
 
-namespace {
-
-vor::PhysicsBody* filledBody(btCollisionShape* shape, float mass, std::uint16_t group,
-                             std::uint16_t mask) {
-    auto* body = new vor::PhysicsBody;
-    body->shape = shape;
-    body->mass = mass;
-    body->collisionGroup = group;
-    body->collisionMask = mask;
-    vor::statsOverlay->rigidBodies += 1;
-    return body;
-}
-
-} // namespace
-
 vor::PhysicsBody* sphereBody(float radius, float mass, std::uint16_t group, std::uint16_t mask) {
-    return filledBody(new btSphereShape(radius), mass, group, mask);
+    return vor::makePhysicsBody(new btSphereShape(radius), mass, group, mask);
 }
 
 vor::PhysicsBody* boxBody(const btVector3& halfExtents, float mass, std::uint16_t group,
                           std::uint16_t mask) {
-    return filledBody(new btBoxShape(halfExtents), mass, group, mask);
+    return vor::makePhysicsBody(new btBoxShape(halfExtents), mass, group, mask);
 }
 
 std::vector<unsigned char> encodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {

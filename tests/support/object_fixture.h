@@ -4,6 +4,7 @@
 
 #include "objects/physics_body.h"
 #include "platform/math_types.h"
+#include "platform/resources.h"
 
 #include <cstdint>
 #include <ostream>
@@ -30,6 +31,10 @@ struct HeardSound {
     int id;
     bool operator==(const HeardSound& o) const { return pathHint == o.pathHint && id == o.id; }
 };
+// What the observer hears when the game plays this asset.
+inline HeardSound heard(const fw::AssetName& sound) {
+    return HeardSound{sound.pathHint, sound.id};
+}
 inline void PrintTo(const HeardSound& s, std::ostream* os) {
     *os << s.pathHint << " #" << s.id;
 }
@@ -51,7 +56,7 @@ public:
     std::vector<HeardSound> sounds; // every playback started, in order
 };
 
-// A body record filled as the game's makers fill one, and counted into the overlay as they do.
+// A body record of the shape given, made and counted by the game's own makePhysicsBody.
 vor::PhysicsBody* sphereBody(float radius, float mass, std::uint16_t group, std::uint16_t mask);
 vor::PhysicsBody* boxBody(const btVector3& halfExtents, float mass, std::uint16_t group,
                           std::uint16_t mask);

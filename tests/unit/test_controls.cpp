@@ -1,5 +1,6 @@
 // The keyboard bindings, the press rules and the per-step turning and thrust.
 #include "controls/input.h"
+#include "named_assets.h"
 #include "objects/physics_body.h"
 #include "platform/events.h"
 #include "unit/test_world_shell.h"
@@ -10,8 +11,8 @@ namespace {
 
 using world_test::WorldTest;
 
-constexpr int kThrustSound = 162;
-constexpr int kShotSound = 163;
+constexpr int kThrustSound = assets::kExplosion1Wav.id;
+constexpr int kShotSound = assets::kExplosion2Wav.id;
 
 class ControlsTest : public WorldTest {
 protected:

@@ -2,6 +2,7 @@
 // the first four join or add players, every later one is refused with the console line and its
 // buttons do nothing, the game stays whole, and it quits on Escape.
 #include "gamepad/gamepad_device.h"
+#include "named_assets.h"
 #include "objects/player.h"
 #include "platform/events.h"
 #include "support/driven_game.h"
@@ -19,8 +20,8 @@ namespace {
 
 using testing_support::VirtualGamepad;
 
-constexpr int kThrustSound = 162;
-constexpr int kShotSound = 163;
+constexpr int kThrustSound = assets::kExplosion1Wav.id;
+constexpr int kShotSound = assets::kExplosion2Wav.id;
 constexpr int kPads = 200;
 // Fewer at once than the 16 joystick ids, so that every one of them is seen.
 constexpr int kPadsPerWave = 10;

@@ -1,5 +1,6 @@
 // Game objects with the real physics world: bodies following and teleporting, the contact
 // callback and the group filter, and the pellets' hit, sound and park.
+#include "named_assets.h"
 #include "objects/bullet.h"
 #include "objects/object_data.h"
 #include "objects/physics_body.h"
@@ -24,8 +25,8 @@ using testing_support::ObjectFixture;
 using testing_support::sphereBody;
 
 const fw::Quatf kIdentity(1, 0, 0, 0);
-const HeardSound kPlayerHit{"../resources/Hit_Hurt1.wav", 160};
-const HeardSound kWallHit{"../resources/Hit_Hurt2.wav", 161};
+const HeardSound kPlayerHit = testing_support::heard(assets::kHitHurt1Wav);
+const HeardSound kWallHit = testing_support::heard(assets::kHitHurt2Wav);
 
 const char kTriangleObj[] = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
 
@@ -265,8 +266,7 @@ std::unique_ptr<vor::Bullet> flyingPellet(const fw::Vec3f& at, const btVector3& 
     pellet->setPosition(at.x, at.y, at.z);
     pellet->active = true;
     btRigidBody* rb = pellet->physicsBody->rigidBody;
-    rb->setLinearFactor(btVector3(1, 1, 0));
-    rb->setAngularFactor(btVector3(0, 0, 1));
+    vor::lockToArenaPlane(rb);
     rb->setLinearVelocity(velocity);
     return pellet;
 }

@@ -1,4 +1,5 @@
 // Sound output: decoding, overlapping playback and its release, driver fallback and silence.
+#include "named_assets.h"
 #include "platform/audio.h"
 #include "platform/audio_device.h"
 
@@ -163,28 +164,26 @@ TEST_F(Audio, DecodesPcmIntoTheOutputFormatOnFirstLoad) {
 // What the game loads: every embedded sound decodes, and the music clips have the lengths the
 // music grid is built around.
 TEST_F(Audio, EmbeddedSoundsDecode) {
+    using namespace assets;
     struct Case {
-        int id;
-        const char* hint;
+        fw::AssetName sound;
         double seconds; // 0: any length
     } cases[] = {
-        {160, "../resources/Hit_Hurt1.wav", 0},  {161, "../resources/Hit_Hurt2.wav", 0},
-        {162, "../resources/Explosion1.wav", 0}, {163, "../resources/Explosion2.wav", 0},
-        {164, "../resources/Explosion3.wav", 0}, {170, "../resources/BG_intro.wav", 4.0},
-        {171, "../resources/BG1.wav", 6.667},    {172, "../resources/BG2.wav", 6.667},
-        {173, "../resources/BG3.wav", 6.667},    {174, "../resources/BG4.wav", 6.667},
-        {175, "../resources/BG5.wav", 6.667},    {176, "../resources/BG6.wav", 6.667},
-        {177, "../resources/BG7.wav", 6.667},    {178, "../resources/BG8.wav", 6.667},
+        {kHitHurt1Wav, 0},   {kHitHurt2Wav, 0},  {kExplosion1Wav, 0}, {kExplosion2Wav, 0},
+        {kExplosion3Wav, 0}, {kBGIntroWav, 4.0}, {kBG1Wav, 6.667},    {kBG2Wav, 6.667},
+        {kBG3Wav, 6.667},    {kBG4Wav, 6.667},   {kBG5Wav, 6.667},    {kBG6Wav, 6.667},
+        {kBG7Wav, 6.667},    {kBG8Wav, 6.667},
     };
     for (const Case& c : cases) {
-        fw::DataSourceRef data = fw::loadEmbeddedResource(c.hint, c.id, "RZ_AUDIO");
+        const char* hint = c.sound.pathHint;
+        fw::DataSourceRef data = fw::loadEmbeddedResource(c.sound);
         if (data->size() == 0)
-            GTEST_SKIP() << c.hint << " is still an empty placeholder";
+            GTEST_SKIP() << hint << " is still an empty placeholder";
         fw::SoundSourceRef sound;
-        ASSERT_NO_THROW(sound = fw::loadSoundSource(data)) << c.hint;
-        EXPECT_GT(sound->frames(), 0u) << c.hint;
+        ASSERT_NO_THROW(sound = fw::loadSoundSource(data)) << hint;
+        EXPECT_GT(sound->frames(), 0u) << hint;
         if (c.seconds > 0) {
-            EXPECT_NEAR(sound->durationSeconds(), c.seconds, 0.001) << c.hint;
+            EXPECT_NEAR(sound->durationSeconds(), c.seconds, 0.001) << hint;
         }
     }
 }

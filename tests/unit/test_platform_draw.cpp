@@ -29,13 +29,8 @@ GLint currentInt(GLenum which) {
     return v;
 }
 
-class DrawTest : public ::testing::Test {
+class DrawTest : public testing_support::GlContextSuite<1280, 720> {
 protected:
-    static void SetUpTestSuite() { context_ = new testing_support::GlTestContext(1280, 720); }
-    static void TearDownTestSuite() {
-        delete context_;
-        context_ = nullptr;
-    }
     void SetUp() override {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -46,15 +41,11 @@ protected:
         glLoadIdentity();
     }
     void TearDown() override { EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)); }
-    static std::uint32_t pixel(int x, int y) { return context_->pixel(x, y); }
     static fw::Texture whiteTexture() {
         return fw::Texture(std::make_shared<fw::ImageSource>(
             1, 1, false, std::vector<std::uint8_t>{255, 255, 255, 255}));
     }
-    static testing_support::GlTestContext* context_;
 };
-
-testing_support::GlTestContext* DrawTest::context_ = nullptr;
 
 TEST_F(DrawTest, TextureRectCoversExactlyItsPixelsInWindowSpace) {
     // Whatever was loaded before, the window projection starts from identity matrices.

@@ -1,5 +1,6 @@
 // Fonts and texture fonts: metrics, failures, and text drawn into rectangles read back from a
 // real GL context, compared with SDL2_ttf's own rendering of the same lines.
+#include "named_assets.h"
 #include "platform/font.h"
 #include "platform/texture_font.h"
 
@@ -23,24 +24,22 @@ constexpr int width = 320;
 constexpr int height = 200;
 
 fw::Font dejaVu(float sizePt) {
-    return fw::Font(fw::loadEmbeddedResource("../resources/options_font.ttf", 128, "RZ_FONT"),
-                    sizePt);
+    return fw::Font(fw::loadEmbeddedResource(assets::kOptionsFontTtf), sizePt);
 }
 
 TEST(Font, MetricsArePlausibleForTheSize) {
     struct Case {
-        int id;
-        const char* hint;
+        fw::AssetName font;
         float sizePt;
     } cases[] = {
-        {128, "../resources/options_font.ttf", 8},
-        {128, "../resources/options_font.ttf", 24},
+        {assets::kOptionsFontTtf, 8},
+        {assets::kOptionsFontTtf, 24},
         // This pixel font draws its letters in half of its em square.
-        {129, "../resources/ProggySquare.ttf", 24},
+        {assets::kProggySquareTtf, 24},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.hint) + " at " + std::to_string(c.sizePt));
-        const fw::Font font(fw::loadEmbeddedResource(c.hint, c.id, "RZ_FONT"), c.sizePt);
+        SCOPED_TRACE(std::string(c.font.pathHint) + " at " + std::to_string(c.sizePt));
+        const fw::Font font(fw::loadEmbeddedResource(c.font), c.sizePt);
         EXPECT_EQ(font.getSize(), c.sizePt);
         EXPECT_GE(font.getAscent(), c.sizePt * 0.4f);
         EXPECT_LE(font.getAscent(), c.sizePt * 1.2f);
@@ -52,7 +51,7 @@ TEST(Font, MetricsArePlausibleForTheSize) {
 }
 
 TEST(Font, DataThatIsNoFontThrowsNamingTheHint) {
-    const auto real = fw::loadEmbeddedResource("../resources/options_font.ttf", 128, "RZ_FONT");
+    const auto real = fw::loadEmbeddedResource(assets::kOptionsFontTtf);
     static const char garbage[] = "definitely not a TrueType file, just some text bytes";
     struct Case {
         const char* what;

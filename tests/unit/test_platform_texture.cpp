@@ -114,20 +114,14 @@ TEST(LoadImageSource, BrokenDataThrowsWithTheDecodersReason) {
     EXPECT_THROW(fw::loadImageSource(nullptr), fw::ImageIoExc);
 }
 
-class TextureTest : public ::testing::Test {
+class TextureTest : public testing_support::GlContextSuite<1280, 720> {
 protected:
-    static void SetUpTestSuite() { context_ = new testing_support::GlTestContext(1280, 720); }
-    static void TearDownTestSuite() {
-        delete context_;
-        context_ = nullptr;
-    }
     void SetUp() override {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glColor4f(1, 1, 1, 1);
-        fw::setWindowProjection(1280, 720);
+        fw::setWindowProjection(kWidth, kHeight);
     }
-    static std::uint32_t pixel(int x, int y) { return context_->pixel(x, y); }
     static fw::ImageSourceRef picture(int width, int height, const std::vector<Rgba>& pixels,
                                       bool alpha = true) {
         std::vector<std::uint8_t> bytes;
@@ -135,10 +129,7 @@ protected:
             bytes.insert(bytes.end(), p.begin(), p.end());
         return std::make_shared<fw::ImageSource>(width, height, alpha, std::move(bytes));
     }
-    static testing_support::GlTestContext* context_;
 };
-
-testing_support::GlTestContext* TextureTest::context_ = nullptr;
 
 TEST_F(TextureTest, FirstPictureRowIsDrawnAtTheTopOfTheRectangle) {
     // Red, green over blue, white; nearest filtering keeps the four quarters clean.

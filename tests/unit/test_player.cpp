@@ -1,5 +1,6 @@
 // Players: construction with the pellet pool, the thrust animation, respawn, firing with its
 // spread and recoil, and the reactions to pellets and walls, with the real physics world.
+#include "named_assets.h"
 #include "objects/bullet.h"
 #include "objects/facing.h"
 #include "objects/object_data.h"
@@ -13,7 +14,6 @@
 #include "render/stats_overlay.h"
 #include "support/gl_test_context.h"
 #include "support/object_fixture.h"
-#include "support/player_maker.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,9 @@ using testing_support::ObjectFixture;
 const fw::Quatf kIdentity(1, 0, 0, 0);
 const fw::Quatf kQuarterTurn(0.70710677f, 0, 0, 0.70710677f); // about +Z
 const fw::Quatf kHalfTurn(0, 0, 0, 1);
-const HeardSound kThrustSound{"../resources/Explosion1.wav", 162};
-const HeardSound kShotSound{"../resources/Explosion2.wav", 163};
-const HeardSound kDeathSound{"../resources/Explosion3.wav", 164};
+const HeardSound kThrustSound = testing_support::heard(assets::kExplosion1Wav);
+const HeardSound kShotSound = testing_support::heard(assets::kExplosion2Wav);
+const HeardSound kDeathSound = testing_support::heard(assets::kExplosion3Wav);
 
 btVector3 velocityOf(const vor::ObjectData& o) {
     return o.physicsBody->rigidBody->getLinearVelocity();
@@ -60,31 +60,27 @@ std::vector<int> drawsAfterSeed(unsigned seed, int n) {
 
 // A player at (2, 3) over the game's player sheet, in a physics world of its own. The sheet
 // needs a GL context for its texture.
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public testing_support::GlContextSuite<64, 64> {
 protected:
-    static void SetUpTestSuite() { context_ = new testing_support::GlTestContext(64, 64); }
-    static void TearDownTestSuite() { delete context_; }
     void SetUp() override {
-        sheet_ = std::make_unique<vor::SpriteSheet>(
-            fw::loadEmbeddedResource("../resources/player.png", 142, "RZ_TEX"));
+        sheet_ = std::make_unique<vor::SpriteSheet>(fw::loadEmbeddedResource(assets::kPlayerPng));
     }
     void TearDown() override { sheet_.reset(); }
 
-    std::unique_ptr<vor::Player> makePlayer(const fw::Quatf& rotation = kIdentity) {
-        return std::unique_ptr<vor::Player>(
-            testing_support::makePlayer(sheet_.get(), fw::Vec3f(2, 3, 0), rotation));
+    // Made as the World makes its players.
+    std::unique_ptr<vor::Player> makePlayer(const fw::Quatf& rotation = kIdentity,
+                                            const fw::Vec3f& position = fw::Vec3f(2, 3, 0)) {
+        return std::unique_ptr<vor::Player>(vor::makePlayer(
+            sheet_.get(), fw::loadEmbeddedResource(assets::kSquareObj), position, rotation));
     }
     static void expectFrames(const vor::Player& p, int first, int last, const std::string& why) {
         EXPECT_EQ(p.renderData->firstFrame, first) << why;
         EXPECT_EQ(p.renderData->lastFrame, last) << why;
     }
 
-    static testing_support::GlTestContext* context_;
     ObjectFixture fixture_;
     std::unique_ptr<vor::SpriteSheet> sheet_;
 };
-
-testing_support::GlTestContext* PlayerTest::context_ = nullptr;
 
 TEST_F(PlayerTest, ANewPlayerHasAHundredParkedPelletsInTheWorld) {
     const auto player = makePlayer(kQuarterTurn);
@@ -256,7 +252,7 @@ TEST_F(PlayerTest, APlayerDrawsItsPelletsInFlightOnly) {
         glClearColor(0, 0, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         player->draw();
-        return std::make_pair(context_->pixel(32, 31), context_->pixel(62, 31));
+        return std::make_pair(pixel(32, 31), pixel(62, 31));
     };
     auto [atFlying, atParked] = drawAndProbe();
     EXPECT_EQ(testing_support::red(atFlying), 255) << "the pellet in flight shows red";
@@ -451,8 +447,7 @@ TEST_F(PlayerTest, APelletKnocksThePlayerBackAlongItsFlight) {
 
 TEST_F(PlayerTest, ShotPelletsHitAnotherPlayerPushItAlongTheirFlightAndPark) {
     const auto shooter = makePlayer();
-    const auto target = std::unique_ptr<vor::Player>(
-        testing_support::makePlayer(sheet_.get(), fw::Vec3f(2, 6, 0), kHalfTurn));
+    const auto target = makePlayer(kHalfTurn, fw::Vec3f(2, 6, 0));
     std::srand(1);
     shooter->shoot();
     fixture_.sounds.clear();
@@ -461,7 +456,7 @@ TEST_F(PlayerTest, ShotPelletsHitAnotherPlayerPushItAlongTheirFlightAndPark) {
         target->update(0.001f);
         ObjectFixture::stepPhysics(1);
     }
-    const HeardSound playerHit{"../resources/Hit_Hurt1.wav", 160};
+    const HeardSound playerHit = testing_support::heard(assets::kHitHurt1Wav);
     int parked = 0;
     for (int i = 0; i < 10; ++i)
         parked += shooter->bullets[i]->position.z == vor::kParkZ ? 1 : 0;

@@ -1,5 +1,6 @@
 // Render data and sprite sheets: the animation clock, the overlay counts, and both drawing paths
 // read back from a real GL context, with the GL state each draw leaves.
+#include "named_assets.h"
 #include "platform/gl.h"
 #include "platform/obj_mesh_loader.h"
 #include "platform/resources.h"
@@ -58,15 +59,17 @@ Png solidPng(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 const fw::Quatf kIdentity(1, 0, 0, 0);
 
 // The counts are balanced by every test: the fixture fails a test whose render data outlive it.
-class RenderDataTest : public ::testing::Test {
+class RenderDataTest : public testing_support::GlContextSuite<200, 200> {
 protected:
+    static constexpr int kSize = kWidth; // the window is square
+
     static void SetUpTestSuite() {
-        context_ = new testing_support::GlTestContext(kSize, kSize);
+        GlContextSuite::SetUpTestSuite();
         sheetPng_ = new Png{testing_support::cellSheetPng()};
     }
     static void TearDownTestSuite() {
         delete sheetPng_;
-        delete context_;
+        GlContextSuite::TearDownTestSuite();
     }
     void SetUp() override {
         // The frame state the 3-D pass draws in, with one pixel per unit about the window centre.
@@ -92,7 +95,6 @@ protected:
         sheet_.reset();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
-    static std::uint32_t pixel(int x, int y) { return context_->pixel(x, y); }
     // The pixel at (dx, dy) from the window centre, y up as in the arena.
     static std::uint32_t at(int dx, int dy) { return pixel(kSize / 2 + dx, kSize / 2 - 1 - dy); }
 
@@ -114,14 +116,11 @@ protected:
         }
     }
 
-    static constexpr int kSize = 200;
-    static testing_support::GlTestContext* context_;
     static Png* sheetPng_;
     testing_support::ObjectFixture objects_; // the overlay the counts go into
     std::unique_ptr<vor::SpriteSheet> sheet_;
 };
 
-testing_support::GlTestContext* RenderDataTest::context_ = nullptr;
 Png* RenderDataTest::sheetPng_ = nullptr;
 
 TEST_F(RenderDataTest, SheetCellsAreWholePixelsOfAnEightByEightGrid) {
@@ -156,8 +155,7 @@ TEST_F(RenderDataTest, SheetCellsAreWholePixelsOfAnEightByEightGrid) {
 }
 
 TEST_F(RenderDataTest, ThePlayerSheetHasCellsOfAnEighth) {
-    const vor::SpriteSheet sheet(
-        fw::loadEmbeddedResource("../resources/player.png", 142, "RZ_TEX"));
+    const vor::SpriteSheet sheet(fw::loadEmbeddedResource(assets::kPlayerPng));
     EXPECT_EQ(sheet.texture.getWidth(), 256);
     EXPECT_EQ(sheet.texture.getHeight(), 256);
     EXPECT_EQ(sheet.getCellSize(), fw::Vec2f(0.125f, 0.125f));

@@ -4,6 +4,7 @@
 //
 // VOR_SOAK_SECONDS sets the game time (300 s by default, `make soak` runs 3600 s) and
 // VOR_SOAK_SEED the script's seed.
+#include "named_assets.h"
 #include "objects/player.h"
 #include "platform/events.h"
 #include "render/stats_overlay.h"
@@ -29,9 +30,9 @@ namespace {
 using testing_support::VirtualGamepad;
 using vor::GameState;
 
-constexpr int kShotSound = 163;
-constexpr int kPlayerHitSound = 160;
-constexpr int kWallHitSound = 161;
+constexpr int kShotSound = assets::kExplosion2Wav.id;
+constexpr int kPlayerHitSound = assets::kHitHurt1Wav.id;
+constexpr int kWallHitSound = assets::kHitHurt2Wav.id;
 
 constexpr int kStepsPerFrame = 16; // every frame of 16 or 17 ms runs 16 fixed steps of 1 ms
 // Drawing is most of a frame's cost on the software renderer, so only every few frames are

@@ -2,6 +2,7 @@
 // its destruction leaves behind.
 #include "test_world_shell.h"
 
+#include "named_assets.h"
 #include "objects/facing.h"
 #include "objects/physics_body.h"
 #include "platform/embedded_table.h"
@@ -188,13 +189,15 @@ TEST_P(WorldConstruction, BannersDigitsAndMusicAreLoadedInTheirSlots) {
             EXPECT_NE(textures[i].texture->getId(), textures[j].texture->getId());
 
     ASSERT_TRUE(w->introMusic);
-    EXPECT_EQ(w->introMusic->id(), 170);
-    EXPECT_EQ(w->introMusic->pathHint(), "../resources/BG_intro.wav");
+    EXPECT_EQ(w->introMusic->id(), assets::kBGIntroWav.id);
+    EXPECT_EQ(w->introMusic->pathHint(), assets::kBGIntroWav.pathHint);
+    const fw::AssetName loops[] = {assets::kBG1Wav, assets::kBG2Wav, assets::kBG3Wav,
+                                   assets::kBG4Wav, assets::kBG5Wav, assets::kBG6Wav,
+                                   assets::kBG7Wav, assets::kBG8Wav};
     ASSERT_EQ(w->backgroundMusic.size(), 8u);
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(w->backgroundMusic[i]->id(), 171 + i);
-        EXPECT_EQ(w->backgroundMusic[i]->pathHint(),
-                  "../resources/BG" + std::to_string(i + 1) + ".wav");
+        EXPECT_EQ(w->backgroundMusic[i]->id(), loops[i].id);
+        EXPECT_EQ(w->backgroundMusic[i]->pathHint(), loops[i].pathHint);
     }
 }
 
@@ -329,10 +332,10 @@ TEST_F(WorldPlayers, DestructionTakesEveryBodyAndEveryCountBackOut) {
 // table is read-only data, so its pages are made writable for the change and back.
 class HiddenResources {
 public:
-    explicit HiddenResources(const std::vector<int>& ids) {
+    explicit HiddenResources(const std::vector<fw::AssetName>& assets) {
         for (std::size_t i = 0; i < fw::embeddedEntryCount; ++i)
-            for (int id : ids)
-                if (fw::embeddedEntries[i].id == id)
+            for (const fw::AssetName& asset : assets)
+                if (fw::embeddedEntries[i].id == asset.id)
                     hidden_.push_back(i);
         setIds([](int id) { return -1 - id; });
     }
@@ -357,34 +360,37 @@ private:
     std::vector<std::size_t> hidden_;
 };
 
-// The first missing resource that construction meets is the one named: the meshes 130 and 133,
-// then the textures in table order, then the music 170 to 178. What was built before it is
-// taken down again on the way out.
+// The first missing resource that construction meets is the one named: the cube and square
+// meshes, then the textures in table order, then the intro and the eight loops. What was built
+// before it is taken down again on the way out.
 TEST_F(WorldPlayers, AMissingResourceIsNamedInConstructionOrderAndLeavesNothingBehind) {
     delete vor::world;
     vor::world = nullptr;
+    using namespace assets;
     struct Case {
-        std::vector<int> missing;
-        const char* message;
+        std::vector<fw::AssetName> missing;
+        fw::AssetName named;
     } cases[] = {
-        {{143}, "Failed to load resource: #143 type: RZ_TEX"},
-        {{130, 143}, "Failed to load resource: #130 type: RZ_OBJ"},
-        {{133, 136}, "Failed to load resource: #133 type: RZ_OBJ"},
-        {{137, 150}, "Failed to load resource: #137 type: RZ_TEX"},
-        {{141, 150}, "Failed to load resource: #141 type: RZ_TEX"},
-        {{159, 170}, "Failed to load resource: #159 type: RZ_TEX"},
-        {{170, 171}, "Failed to load resource: #170 type: RZ_AUDIO"},
-        {{178}, "Failed to load resource: #178 type: RZ_AUDIO"},
+        {{kTitlePng}, kTitlePng},
+        {{kCubeObj, kTitlePng}, kCubeObj},
+        {{kSquareObj, kReadyPng}, kSquareObj},
+        {{kGoPng, kS0Png}, kGoPng},
+        {{kP4WinsPng, kS0Png}, kP4WinsPng},
+        {{kS9Png, kBGIntroWav}, kS9Png},
+        {{kBGIntroWav, kBG1Wav}, kBGIntroWav},
+        {{kBG8Wav}, kBG8Wav},
     };
     for (const Case& c : cases) {
-        const std::string what = ::testing::PrintToString(c.missing);
+        std::string what;
+        for (const fw::AssetName& asset : c.missing)
+            what += std::string(what.empty() ? "" : ", ") + asset.pathHint;
         HiddenResources hidden(c.missing);
         ASSERT_EQ(hidden.count(), c.missing.size()) << what;
         try {
             vor::World unbuilt;
             ADD_FAILURE() << "no exception with " << what << " missing";
         } catch (const fw::ResourceLoadExc& e) {
-            EXPECT_STREQ(e.what(), c.message) << what;
+            EXPECT_STREQ(e.what(), fw::ResourceLoadExc(c.named.id, c.named.type).what()) << what;
         }
         EXPECT_EQ(vor::dynamicsWorld->getNumCollisionObjects(), 0) << what;
         EXPECT_EQ(vor::statsOverlay->rigidBodies, 0) << what;
@@ -394,7 +400,7 @@ TEST_F(WorldPlayers, AMissingResourceIsNamedInConstructionOrderAndLeavesNothingB
     vor::world = new vor::World();
     const std::size_t players = vor::world->players.size();
     {
-        HiddenResources hidden({142});
+        HiddenResources hidden({assets::kPlayerPng});
         EXPECT_THROW(vor::world->createPlayer(), fw::ResourceLoadExc);
     }
     EXPECT_EQ(vor::world->players.size(), players);

@@ -2,6 +2,7 @@
 // walls and their outlines, the grid's fade and the options panel's check boxes.
 #include "test_world_shell.h"
 
+#include "named_assets.h"
 #include "platform/image.h"
 #include "platform/options_panel.h"
 #include "platform/resources.h"
@@ -100,7 +101,7 @@ TEST_F(WorldDraw, TheTitleBannerShowsItsPictureOverItsRectangle) {
     const Frame frame = drawn();
 
     const fw::ImageSourceRef title =
-        fw::loadImageSource(fw::loadEmbeddedResource("../resources/title.png", 143, "RZ_TEX"));
+        fw::loadImageSource(fw::loadEmbeddedResource(assets::kTitlePng));
     // 64 by 16 texels over 576 by 144 pixels from (352, 288): 9 pixels a texel.
     int opaque = 0;
     for (int ty = 0; ty < title->getHeight(); ++ty) {

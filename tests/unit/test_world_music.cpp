@@ -2,13 +2,19 @@
 // sequence, the music switch and long frames.
 #include "test_world_shell.h"
 
+#include "named_assets.h"
+
 #include <cstdlib>
 
 namespace {
 
 using world_test::WorldTest;
 
-constexpr int kIntro = 170;
+constexpr int kIntro = assets::kBGIntroWav.id;
+// The background clips in the order the random draw picks from.
+constexpr int kLoops[8] = {assets::kBG1Wav.id, assets::kBG2Wav.id, assets::kBG3Wav.id,
+                           assets::kBG4Wav.id, assets::kBG5Wav.id, assets::kBG6Wav.id,
+                           assets::kBG7Wav.id, assets::kBG8Wav.id};
 
 class WorldMusic : public WorldTest {
 protected:
@@ -58,13 +64,13 @@ TEST_F(WorldMusic, PlayingStartsOneRandomLoopAtOnceAndThenEveryPeriod) {
     startPlaying();
     music(17);
     ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_EQ(sounds[0], 171 + static_cast<int>(static_cast<unsigned>(seq[0]) % 8u));
+    EXPECT_EQ(sounds[0], kLoops[static_cast<unsigned>(seq[0]) % 8u]);
 
     music(16, 333); // 5.328 s: short of a period
     EXPECT_EQ(sounds.size(), 1u);
     music(16);
     ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_EQ(sounds[1], 171 + static_cast<int>(static_cast<unsigned>(seq[1]) % 8u));
+    EXPECT_EQ(sounds[1], kLoops[static_cast<unsigned>(seq[1]) % 8u]);
     // One draw per clip started, no more.
     EXPECT_EQ(drawsSince(seq), 2);
 }
@@ -86,7 +92,7 @@ TEST_F(WorldMusic, WithTheMusicOffTheGridRunsOnSilentlyAndDrawsNothing) {
     EXPECT_TRUE(sounds.empty());
     music(16);
     EXPECT_EQ(sounds.size(), 1u);
-    EXPECT_EQ(sounds[0], 171 + static_cast<int>(static_cast<unsigned>(seq[0]) % 8u));
+    EXPECT_EQ(sounds[0], kLoops[static_cast<unsigned>(seq[0]) % 8u]);
 
     // In READY too, the intro's grid runs on without a sound.
     sounds.clear();
@@ -102,7 +108,8 @@ TEST_F(WorldMusic, ALongFrameStartsAtMostOneClip) {
         vor::GameState state;
         double stallMs;
         int clip; // the id range's first value
-    } cases[] = {{vor::READY, 100, kIntro}, {vor::READY, 9000, kIntro}, {vor::PLAYING, 20000, 171}};
+    } cases[] = {
+        {vor::READY, 100, kIntro}, {vor::READY, 9000, kIntro}, {vor::PLAYING, 20000, kLoops[0]}};
     for (const Case& c : cases) {
         sounds.clear();
         w->restartRound();

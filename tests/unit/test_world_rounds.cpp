@@ -2,6 +2,7 @@
 // camera's zoom and fit.
 #include "test_world_shell.h"
 
+#include "named_assets.h"
 #include "objects/physics_body.h"
 
 #include <cmath>
@@ -10,6 +11,11 @@
 namespace {
 
 using world_test::WorldTest;
+
+constexpr int kIntro = assets::kBGIntroWav.id;
+constexpr int kFirstLoop = assets::kBG1Wav.id;
+constexpr int kLastLoop = assets::kBG8Wav.id;
+constexpr int kDeathSound = assets::kExplosion3Wav.id;
 
 class WorldRounds : public WorldTest {
 protected:
@@ -111,14 +117,14 @@ TEST_F(WorldRounds, AStartRequestThroughTheLoopBeginsPlayOnTheMusicGrid) {
     // The intro starts in the first frame of READY, before that frame's steps.
     EXPECT_TRUE(sounds.empty());
     nextFrame();
-    EXPECT_EQ(count(170), 1);
+    EXPECT_EQ(count(kIntro), 1);
     while (!w->startAllowed)
         nextFrame();
     // The press rule of the controls.
     w->startAllowed = false;
     w->startRequested = true;
     w->winTime = 0;
-    const int introsBefore = count(170);
+    const int introsBefore = count(kIntro);
     double clockBefore = 0;
     double lastFrameMs = 0;
     while (w->state == vor::READY) {
@@ -131,14 +137,14 @@ TEST_F(WorldRounds, AStartRequestThroughTheLoopBeginsPlayOnTheMusicGrid) {
     const double half = w->musicPeriod * 0.5;
     EXPECT_LT(clockBefore, half);
     EXPECT_GE(clockBefore + lastFrameMs * 0.001, half - 1e-6);
-    EXPECT_EQ(count(170), introsBefore);
+    EXPECT_EQ(count(kIntro), introsBefore);
     EXPECT_EQ(w->musicClock, w->musicPeriod);
     EXPECT_FALSE(w->startRequested);
     const std::size_t soundsBefore = sounds.size();
     nextFrame();
     ASSERT_EQ(sounds.size(), soundsBefore + 1);
-    EXPECT_GE(sounds.back(), 171);
-    EXPECT_LE(sounds.back(), 178);
+    EXPECT_GE(sounds.back(), kFirstLoop);
+    EXPECT_LE(sounds.back(), kLastLoop);
 }
 
 TEST_F(WorldRounds, AStartRequestBeforeTheFirstIntroStartsPlayAtTheNextStep) {
@@ -147,9 +153,9 @@ TEST_F(WorldRounds, AStartRequestBeforeTheFirstIntroStartsPlayAtTheNextStep) {
     step();
     EXPECT_EQ(w->state, vor::PLAYING);
     frame(16);
-    EXPECT_EQ(count(170), 0);
+    EXPECT_EQ(count(kIntro), 0);
     ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_GE(sounds[0], 171);
+    EXPECT_GE(sounds[0], kFirstLoop);
 }
 
 TEST_F(WorldRounds, WinTimeReaches3InThe3001stWinnerStepAndTheRestartWaitsForTheMusic) {
@@ -245,7 +251,7 @@ TEST_F(WorldRounds, TwoWallDeathsInOneSubstepGiveTheRoundToTheSecond) {
     EXPECT_TRUE(w->players[0]->deathPending);
     EXPECT_TRUE(w->players[1]->deathPending);
     EXPECT_TRUE(w->players[0]->alive && w->players[1]->alive);
-    EXPECT_EQ(count(164), 2); // one death sound each, however many contact points
+    EXPECT_EQ(count(kDeathSound), 2); // one death sound each, however many contact points
     EXPECT_EQ(w->state, vor::PLAYING);
 
     step();
@@ -256,7 +262,7 @@ TEST_F(WorldRounds, TwoWallDeathsInOneSubstepGiveTheRoundToTheSecond) {
     // Both are out of the arena, far above their spawn points.
     for (const vor::Player* p : w->players)
         EXPECT_FLOAT_EQ(p->position.z, p->spawnPosition.z + 1000);
-    EXPECT_EQ(count(164), 2);
+    EXPECT_EQ(count(kDeathSound), 2);
 }
 
 TEST_F(WorldRounds, TheWinnerSlidingIntoAWallAfterTheWinKeepsTheRound) {
