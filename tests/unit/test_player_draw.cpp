@@ -1,6 +1,7 @@
 // Drawing a player with its pellets in two passes, every shell and then every body: the same
 // pixels and the same GL state as drawing the sprite and then each pellet in turn, read back from
 // a window opened with the game's multisampling.
+#include "named_assets.h"
 #include "objects/bullet.h"
 #include "objects/player.h"
 #include "platform/app_basic.h"
@@ -11,7 +12,6 @@
 #include "support/gl_state.h"
 #include "support/gl_test_context.h"
 #include "support/object_fixture.h"
-#include "support/player_maker.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ protected:
     static void TearDownTestSuite() { delete context_; }
     void SetUp() override {
         sheet_ = std::make_unique<vor::SpriteSheet>(
-            fw::loadEmbeddedResource("../resources/player.png", 142, "RZ_TEX"));
+            fw::loadEmbeddedResource(assets::kPlayerPng));
     }
     void TearDown() override {
         players_.clear();
@@ -87,7 +87,8 @@ protected:
 
     vor::Player& addPlayer(float x, float y, float radians) {
         players_.emplace_back(
-            testing_support::makePlayer(sheet_.get(), fw::Vec3f(x, y, 0), turnAboutZ(radians)));
+            vor::makePlayer(sheet_.get(), fw::loadEmbeddedResource(assets::kSquareObj), fw::Vec3f(x, y, 0),
+                            turnAboutZ(radians)));
         players_.back()->update(0.001f); // reads the place back from the body
         return *players_.back();
     }
