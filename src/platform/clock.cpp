@@ -18,6 +18,8 @@ double appSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - processStart).count();
 }
 
-void setClock(Clock* clock) { installed = clock; }
+void setClock(Clock* clock) {
+    installed = clock;
+}
 
 } // namespace fw

@@ -43,7 +43,8 @@ DataSourceRef loadEmbeddedResource(const std::string& pathHint, int id, const st
     throw ResourceLoadExc(id, type);
 }
 
-DataSourceRef dataSourceFromMemory(const void* data, std::size_t size, const std::string& pathHint) {
+DataSourceRef dataSourceFromMemory(const void* data, std::size_t size,
+                                   const std::string& pathHint) {
     return std::make_shared<DataSource>(static_cast<const unsigned char*>(data), size, pathHint);
 }
 

@@ -44,12 +44,22 @@ TEST_F(ControlsTest, TheKeyTableHandlesExactlyItsCells) {
         bool downHandled;
         bool upHandled;
     } cases[] = {
-        {fw::KEY_UP, true, true},     {fw::KEY_LEFT, true, true},  {fw::KEY_RIGHT, true, true},
-        {fw::KEY_RETURN, true, true}, {'w', true, true},           {'a', true, true},
-        {'d', true, true},            {'1', true, true},           {'g', true, false},
-        {'f', true, false},           {fw::KEY_ESCAPE, true, false},
-        {fw::KEY_DOWN, false, false}, {'s', false, false},         {'2', false, false},
-        {'W', false, false},          {fw::KEY_OTHER_BASE + 0x59, false, false}, // keypad 1
+        {fw::KEY_UP, true, true},
+        {fw::KEY_LEFT, true, true},
+        {fw::KEY_RIGHT, true, true},
+        {fw::KEY_RETURN, true, true},
+        {'w', true, true},
+        {'a', true, true},
+        {'d', true, true},
+        {'1', true, true},
+        {'g', true, false},
+        {'f', true, false},
+        {fw::KEY_ESCAPE, true, false},
+        {fw::KEY_DOWN, false, false},
+        {'s', false, false},
+        {'2', false, false},
+        {'W', false, false},
+        {fw::KEY_OTHER_BASE + 0x59, false, false}, // keypad 1
     };
     for (const Case& c : cases) {
         EXPECT_EQ(down(c.key), c.downHandled) << "key down " << c.key;
@@ -84,7 +94,7 @@ TEST_F(ControlsTest, PressRulesByState) {
         bool alive;
         Effect effect;
     } cases[] = {
-        {vor::READY, true, true, StartRequest}, {vor::READY, false, true, Nothing},
+        {vor::READY, true, true, StartRequest},  {vor::READY, false, true, Nothing},
         {vor::READY, true, false, StartRequest}, {vor::PLAYING, false, true, Acts},
         {vor::PLAYING, true, false, Nothing},    {vor::TITLE, true, true, Nothing},
         {vor::P2_WINS, true, true, Nothing},
@@ -152,7 +162,7 @@ TEST_F(ControlsTest, ThrustPushesOnlyInPlaying) {
     loopStep(32); // two substeps with the force of 10 along the facing of slot 0
     const btVector3 v = velocity(1);
     EXPECT_NEAR(v.length(), 2 * 10 * vor::kSubstepSeconds, 0.01); // less a little damping
-    EXPECT_NEAR(v.x(), -v.y(), 1e-5); // slot 0 faces (0.7071, -0.7071)
+    EXPECT_NEAR(v.x(), -v.y(), 1e-5);                             // slot 0 faces (0.7071, -0.7071)
     EXPECT_GT(v.x(), 0);
     EXPECT_EQ(count(kThrustSound), 0);
 

@@ -88,8 +88,8 @@ TEST(PhysicsWorld, AForceCountsOnlyWhenAppliedRightBeforeASubstep) {
         if (c.moves)
             EXPECT_FLOAT_EQ(b->getLinearVelocity().x(), 10 * vor::kSubstepSeconds);
         else
-            EXPECT_EQ(b->getLinearVelocity().x(), 0) << "force before call "
-                                                     << c.callsBeforeForce + 1;
+            EXPECT_EQ(b->getLinearVelocity().x(), 0)
+                << "force before call " << c.callsBeforeForce + 1;
     }
 }
 

@@ -77,8 +77,7 @@ protected:
     }
     static void TearDownTestSuite() { delete context_; }
     void SetUp() override {
-        sheet_ = std::make_unique<vor::SpriteSheet>(
-            fw::loadEmbeddedResource(assets::kPlayerPng));
+        sheet_ = std::make_unique<vor::SpriteSheet>(fw::loadEmbeddedResource(assets::kPlayerPng));
     }
     void TearDown() override {
         players_.clear();
@@ -86,9 +85,9 @@ protected:
     }
 
     vor::Player& addPlayer(float x, float y, float radians) {
-        players_.emplace_back(
-            vor::makePlayer(sheet_.get(), fw::loadEmbeddedResource(assets::kSquareObj), fw::Vec3f(x, y, 0),
-                            turnAboutZ(radians)));
+        players_.emplace_back(vor::makePlayer(sheet_.get(),
+                                              fw::loadEmbeddedResource(assets::kSquareObj),
+                                              fw::Vec3f(x, y, 0), turnAboutZ(radians)));
         players_.back()->update(0.001f); // reads the place back from the body
         return *players_.back();
     }

@@ -40,8 +40,8 @@ TEST(EmbeddedResources, ExtensionComesFromTheLastPathComponent) {
     struct Case {
         const char* hint;
         const char* ext;
-    } cases[] = {{"../resources/a.PNG", "png"}, {"dir.v2/file", ""}, {"noext", ""},
-                 {"a.b/c.wav", "wav"}};
+    } cases[] = {
+        {"../resources/a.PNG", "png"}, {"dir.v2/file", ""}, {"noext", ""}, {"a.b/c.wav", "wav"}};
     for (const Case& c : cases)
         EXPECT_EQ(fw::dataSourceFromMemory("", 0, c.hint)->extension(), c.ext) << c.hint;
 }
