@@ -95,7 +95,7 @@ protected:
 
 // Recoil has no limit, so every speed is one the game can produce. Each ship starts at the centre
 // and must touch the wall it flies at (or, into the corner, one or both of its walls), die there
-// once through the contact callback, and never show beyond an inner face on the way.
+// once through the contact callback, and its body must never pass an inner face on the way.
 TEST_F(ArenaWalls, AShipAtAnySpeedDiesOnceAtTheWallItFliesInto) {
     struct Direction {
         const char* name;
