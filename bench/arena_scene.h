@@ -59,8 +59,7 @@ inline void launchVolley() {
             pellet->active = true;
             pellet->parkPending = false;
             btRigidBody* body = pellet->physicsBody->rigidBody;
-            body->setLinearFactor(btVector3(1, 1, 0));
-            body->setAngularFactor(btVector3(0, 0, 1));
+            vor::lockToArenaPlane(body);
             body->setLinearVelocity(l.velocity);
         }
     }

@@ -83,8 +83,7 @@ protected:
         pellet->setPosition(at.x, at.y, at.z);
         pellet->active = true;
         btRigidBody* body = pellet->physicsBody->rigidBody;
-        body->setLinearFactor(btVector3(1, 1, 0));
-        body->setAngularFactor(btVector3(0, 0, 1));
+        vor::lockToArenaPlane(body);
         body->setLinearVelocity(velocity);
     }
 
