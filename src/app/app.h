@@ -27,13 +27,19 @@ public:
 // The shell's process-wide state; zero or null until setup fills it.
 extern App* appInstance;
 extern fw::OptionsPanel* optionsPanel;
-extern Input* playerInputs[4];    // slots 1 to 4 at indices 0 to 3
-extern std::int32_t lastTimeMs;   // clock reading at the previous frame (ms)
-extern std::uint32_t frameMs;     // time of the current frame (ms), capped at 16 before stepping
-extern std::uint32_t pendingMs;   // ms of the current frame not yet stepped; 0 between frames
-extern float frameCount;          // frames counted toward the frames-per-second figure
-extern float frameSeconds;        // frame time summed toward one second (s)
-extern float stepCount;           // steps counted toward the updates-per-second figure
-extern float stepSeconds;         // step time summed toward one second (s)
+extern Input* playerInputs[4];  // slots 1 to 4 at indices 0 to 3
+extern std::int32_t lastTimeMs; // clock reading at the previous frame (ms)
+extern std::uint32_t frameMs;   // time of the current frame (ms), capped at 16 before stepping
+extern std::uint32_t pendingMs; // ms of the current frame not yet stepped; 0 between frames
+extern float frameCount;        // frames counted toward the frames-per-second figure
+extern float frameSeconds;      // frame time summed toward one second (s)
+extern float stepCount;         // steps counted toward the updates-per-second figure
+extern float stepSeconds;       // step time summed toward one second (s)
+
+// One fixed step of kStepMs: World::step, then Input::update for each filled slot in the order
+// 1 to 4, then the physics step, then the step figure. App::update runs one for every
+// millisecond of a frame; the tests and benchmarks drive the game through it too, so they step
+// it in the game's own order.
+void runFixedStep();
 
 } // namespace vor
