@@ -39,6 +39,7 @@ std::int32_t clockMs() {
 // After a hitch a frame runs at most this many steps and drops the rest, so a stall never
 // snowballs into a burst of catch-up steps; the music keeps real time regardless.
 constexpr std::uint32_t kMaxStepsPerFrame = 16;
+constexpr std::uint32_t kMaxFrameMs = kMaxStepsPerFrame * kStepMs;
 
 } // namespace
 
@@ -77,7 +78,7 @@ void App::update() {
     lastTimeMs = now;
 
     frameCount += 1;
-    const float t = static_cast<float>(frameMs * static_cast<double>(kStepSeconds));
+    const float t = static_cast<float>(frameMs * static_cast<double>(kSecondsPerMs));
     frameSeconds = static_cast<float>(static_cast<double>(frameSeconds) + t);
     if (frameSeconds >= 1.0f) {
         statsOverlay->fps = frameCount;
@@ -89,23 +90,27 @@ void App::update() {
     // Before the cap, so that the music keeps real time when the steps fall behind.
     world->updateMusic(t);
 
-    if (frameMs > kMaxStepsPerFrame)
-        frameMs = kMaxStepsPerFrame;
+    if (frameMs > kMaxFrameMs)
+        frameMs = kMaxFrameMs;
     pendingMs += frameMs;
-    while (pendingMs >= 1) {
-        world->step(kStepSeconds);
-        for (Input* input : playerInputs)
-            if (input)
-                input->update();
-        stepPhysics();
-        stepCount += 1;
-        stepSeconds = static_cast<float>(static_cast<double>(stepSeconds) + kStepSeconds);
-        if (stepSeconds >= 1.0f) {
-            statsOverlay->ups = stepCount;
-            stepSeconds = 0;
-            stepCount = 0;
-        }
-        pendingMs -= 1;
+    while (pendingMs >= kStepMs) {
+        runFixedStep();
+        pendingMs -= kStepMs;
+    }
+}
+
+void runFixedStep() {
+    world->step(kStepSeconds);
+    for (Input* input : playerInputs)
+        if (input)
+            input->update();
+    stepPhysics();
+    stepCount += 1;
+    stepSeconds = static_cast<float>(static_cast<double>(stepSeconds) + kStepSeconds);
+    if (stepSeconds >= 1.0f) {
+        statsOverlay->ups = stepCount;
+        stepSeconds = 0;
+        stepCount = 0;
     }
 }
 

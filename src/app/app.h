@@ -36,4 +36,10 @@ extern float frameSeconds;      // frame time summed toward one second (s)
 extern float stepCount;         // steps counted toward the updates-per-second figure
 extern float stepSeconds;       // step time summed toward one second (s)
 
+// One fixed step of kStepMs: World::step, then Input::update for each filled slot in the order
+// 1 to 4, then the physics step, then the step figure. App::update runs one for every
+// millisecond of a frame; the tests and benchmarks drive the game through it too, so they step
+// it in the game's own order.
+void runFixedStep();
+
 } // namespace vor

@@ -3,6 +3,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
+
 namespace vor {
 
 extern btBroadphaseInterface* broadphase;
@@ -11,8 +13,12 @@ extern btCollisionDispatcher* dispatcher;
 extern btSequentialImpulseConstraintSolver* solver;
 extern btDiscreteDynamicsWorld* dynamicsWorld;
 
-// Game time advances in 1 ms steps; the simulation itself in whole 16 ms substeps.
-constexpr float kStepSeconds = 0.001f;
+// Game time advances in fixed steps of whole milliseconds of the frame clock; the simulation
+// itself in whole 16 ms substeps. The step's seconds come from its milliseconds, so the loop's
+// count of milliseconds and the time the physics and the World are stepped by can't disagree.
+constexpr float kSecondsPerMs = 0.001f;
+constexpr std::uint32_t kStepMs = 1;
+constexpr float kStepSeconds = kStepMs * kSecondsPerMs;
 constexpr float kSubstepSeconds = 0.016f;
 
 // Builds the world, sets the start-up gravity and registers the contact callback.

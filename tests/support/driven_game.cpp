@@ -1,6 +1,10 @@
 // driven_game.cpp -- the whole game run frame by frame on a driven clock.
 #include "support/driven_game.h"
 
+#include "app/app.h"
+#include "controls/gamepad_bindings.h"
+#include "controls/input.h"
+#include "gamepad/gamepad_device.h"
 #include "platform/audio.h"
 #include "platform/events.h"
 #include "platform/window.h"
@@ -14,12 +18,29 @@ namespace {
 // The frame times of a 60 Hz display in whole milliseconds: two of 17 and one of 16.
 constexpr double kFrameMs[3] = {17, 17, 16};
 
+// The detection countdown as the program starts with it. It is constant-initialised, so this
+// reads it before any game has run.
+const int kRedetectCountdownAtStart = vor::redetectCountdown;
+
+// The process-wide state that outlives an App, as a program starts with it.
+void startAsFreshProcess() {
+    vor::frameCount = 0;
+    vor::frameSeconds = 0;
+    vor::stepCount = 0;
+    vor::stepSeconds = 0;
+    // rand() is never seeded, which is the same as seeding it with 1.
+    std::srand(1);
+    vor::pads_initialised = false;
+    vor::redetectCountdown = kRedetectCountdownAtStart;
+}
+
 } // namespace
 
 DrivenGame::DrivenGame(const fw::RendererGl& renderer) {
     // Before anything opens the audio output: with no sound card the default driver would only
     // fall back to the dummy after a failed open and a line on stderr.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    startAsFreshProcess();
     fw::setPlaybackObserver([this](const std::string&, int id) { ++soundStarts_[id]; });
     // Far from zero, so that no frame time depends on where the clock started.
     clock.set(100.0);
@@ -50,6 +71,11 @@ void DrivenGame::close() {
     if (!open_)
         return;
     open_ = false;
+    vor::pads_poll();
+    vor::GamepadDispatcher* global = vor::global_dispatcher();
+    global->unregister_listener(global, vor::GAMEPAD_EVENT_DEVICE_ATTACHED, vor::onPadAttached);
+    global->unregister_listener(global, vor::GAMEPAD_EVENT_DEVICE_REMOVED, vor::onPadRemoved);
+    vor::padInputs.clear();
     app.close();
 }
 

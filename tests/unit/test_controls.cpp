@@ -22,15 +22,10 @@ protected:
     bool up(int key) { return slot(1)->keyUp(fw::KeyEvent(key)); }
     btVector3 spin(int n) { return player(n)->physicsBody->rigidBody->getAngularVelocity(); }
     btVector3 velocity(int n) { return player(n)->physicsBody->rigidBody->getLinearVelocity(); }
-    // One step as the loop runs it: World, Inputs, physics.
+    // The loop's own step: World, Inputs, physics.
     void loopStep(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            w->step(vor::kStepSeconds);
-            for (vor::Input* in : vor::playerInputs)
-                if (in)
-                    in->update();
-            vor::stepPhysics();
-        }
+        for (int i = 0; i < count; ++i)
+            vor::runFixedStep();
     }
     void readyForStart() {
         w->restartRound();
@@ -172,6 +167,49 @@ TEST_F(ControlsTest, ThrustPushesOnlyInPlaying) {
     const btVector3 before = velocity(1);
     loopStep(16);
     EXPECT_LT(velocity(1).length(), before.length());
+}
+
+// Each step sees the previous steps in full and its own controls at once: the World's objects
+// update before the Inputs push, and the physics runs after them. Held thrust shows it, since
+// every physics call clears the forces: none is left when the World updates, and the substep
+// finds the one the Inputs applied in the same step.
+TEST_F(ControlsTest, AStepRunsTheWorldThenTheInputsThenThePhysics) {
+    startPlaying();
+    down(fw::KEY_UP);
+    const btRigidBody* body = player(1)->physicsBody->rigidBody;
+    struct Seen {
+        const btRigidBody* body;
+        std::vector<float> byWorld;   // the force when the World updated its objects
+        std::vector<float> bySubstep; // the force when a physics substep began
+    } seen{body, {}, {}};
+    // The World updates its walls in every step, so an object without a body or a mesh among
+    // them sees the World's part of the step; the World deletes it.
+    class WorldProbe : public vor::ObjectData {
+    public:
+        explicit WorldProbe(Seen& seen)
+            : vor::ObjectData(nullptr, nullptr, fw::Vec3f(0), fw::Quatf(1, 0, 0, 0), fw::Vec3f(1)),
+              seen_(seen) {}
+        void update(float) override {
+            seen_.byWorld.push_back(seen_.body->getTotalForce().length());
+        }
+
+    private:
+        Seen& seen_;
+    };
+    w->walls.push_back(new WorldProbe(seen));
+    vor::dynamicsWorld->setInternalTickCallback(
+        [](btDynamicsWorld* world, btScalar) {
+            auto* s = static_cast<Seen*>(world->getWorldUserInfo());
+            s->bySubstep.push_back(s->body->getTotalForce().length());
+        },
+        &seen, true);
+
+    loopStep(32);
+    EXPECT_EQ(seen.byWorld, std::vector<float>(32, 0.0f));
+    ASSERT_EQ(seen.bySubstep.size(), 2u);
+    for (float force : seen.bySubstep)
+        EXPECT_FLOAT_EQ(force, 10);
+    EXPECT_EQ(body->getTotalForce().length(), 0) << "the physics clears what it used";
 }
 
 } // namespace

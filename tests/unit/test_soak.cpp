@@ -6,10 +6,11 @@
 // VOR_SOAK_SEED the script's seed.
 #include "named_assets.h"
 #include "objects/player.h"
-#include "platform/events.h"
 #include "render/stats_overlay.h"
 #include "support/driven_game.h"
+#include "support/env_number.h"
 #include "support/game_invariants.h"
+#include "support/player_script.h"
 #include "support/process_memory.h"
 #include "support/virtual_gamepad.h"
 #include "world/world.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -27,7 +27,10 @@
 
 namespace {
 
+using testing_support::KeyboardControls;
+using testing_support::ScriptedPlayer;
 using testing_support::VirtualGamepad;
+using testing_support::VirtualPadControls;
 using vor::GameState;
 
 constexpr int kShotSound = assets::kExplosion2Wav.id;
@@ -55,15 +58,6 @@ constexpr long kWarmUpRounds = 3;
 // 1 MB) leaked per round would exceed it within the default run's rounds; smaller leaks are for
 // LeakSanitizer to find.
 constexpr long kMemoryGrowthKiB = 24 * 1024;
-
-long envLong(const char* name, long fallback) {
-    const char* text = std::getenv(name);
-    if (!text || !*text)
-        return fallback;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end && *end == 0 && value > 0 ? value : fallback;
-}
 
 bool isWin(GameState s) {
     return s >= vor::P1_WINS && s <= vor::P4_WINS;
@@ -190,125 +184,15 @@ private:
     RoundLog& log_;
 };
 
-// One of the ways a player's controls reach the game.
-class Controls {
-public:
-    virtual ~Controls() = default;
-    virtual void thrust(bool down) = 0;
-    virtual void shoot(bool down) = 0;
-    virtual void turn(int direction) = 0; // -1 left, 0 none, +1 right
-};
-
-// The keys of keyboard player 1 or 2, through the window's key signals.
-struct PlayerKeys {
-    int thrust, left, right, shoot;
-};
-constexpr PlayerKeys kPlayerKeys[2] = {
-    {fw::KEY_UP, fw::KEY_LEFT, fw::KEY_RIGHT, fw::KEY_RETURN},
-    {'w', 'a', 'd', '1'},
-};
-
-class KeyboardControls : public Controls {
-public:
-    KeyboardControls(testing_support::DrivenGame& game, int slot)
-        : game_(game), keys_(kPlayerKeys[slot]) {}
-    void thrust(bool down) override { key(keys_.thrust, down); }
-    void shoot(bool down) override { key(keys_.shoot, down); }
-    void turn(int direction) override {
-        if (direction < 0) {
-            key(keys_.left, true);
-        } else if (direction > 0) {
-            key(keys_.right, true);
-        } else {
-            key(keys_.left, false);
-            key(keys_.right, false);
-        }
-    }
-
-private:
-    void key(int code, bool down) { down ? game_.keyDown(code) : game_.keyUp(code); }
-    testing_support::DrivenGame& game_;
-    const PlayerKeys& keys_;
-};
-
-class PadControls : public Controls {
-public:
-    explicit PadControls(VirtualGamepad& pad) : pad_(pad) {}
-    void thrust(bool down) override { pad_.button(VirtualGamepad::kThrustButton, down); }
-    void shoot(bool down) override { pad_.button(VirtualGamepad::kShootButton, down); }
-    void turn(int direction) override {
-        pad_.axis(VirtualGamepad::kTurnAxis, direction < 0 ? -32768 : direction > 0 ? 32767 : 0);
-    }
-
-private:
-    VirtualGamepad& pad_;
-};
-
-// A random player: every few frames it picks what to hold next. The first two switch between the
-// keyboard and their gamepad at the start of each round, releasing everything first.
-class ScriptedPlayer {
-public:
-    ScriptedPlayer(std::vector<Controls*> devices, std::mt19937& random)
-        : devices_(std::move(devices)), random_(random) {}
-
-    void frame(GameState state) {
-        if (state == vor::READY && lastState_ != vor::READY && devices_.size() > 1) {
-            releaseAll();
-            current_ = std::uniform_int_distribution<std::size_t>(0, devices_.size() - 1)(random_);
-        }
-        lastState_ = state;
-        if (--framesLeft_ > 0)
-            return;
-        // Held long enough for the joystick layer, which refreshes once per millisecond of real
-        // time, to see every press and every release.
-        framesLeft_ = std::uniform_int_distribution<int>(3, 30)(random_);
-        Controls& c = *devices_[current_];
-        const bool thrust = chance(0.55);
-        if (thrust != thrusting_)
-            c.thrust(thrusting_ = thrust);
-        // Shots need a press and a release each; a held button fires one burst.
-        const bool shoot = !shooting_ && chance(0.6);
-        if (shoot != shooting_)
-            c.shoot(shooting_ = shoot);
-        const int turn = std::uniform_int_distribution<int>(-1, 1)(random_);
-        if (turn != turning_) {
-            if (turning_ != 0 && turn != 0)
-                c.turn(0);
-            c.turn(turning_ = turn);
-        }
-    }
-
-    void releaseAll() {
-        Controls& c = *devices_[current_];
-        if (thrusting_)
-            c.thrust(thrusting_ = false);
-        if (shooting_)
-            c.shoot(shooting_ = false);
-        if (turning_ != 0)
-            c.turn(turning_ = 0);
-    }
-
-private:
-    bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
-
-    std::vector<Controls*> devices_;
-    std::mt19937& random_;
-    std::size_t current_ = 0;
-    int framesLeft_ = 0;
-    bool thrusting_ = false;
-    bool shooting_ = false;
-    int turning_ = 0;
-    GameState lastState_ = vor::TITLE;
-};
-
 std::string kib(const testing_support::ResidentMemory& m) {
     return "peak " + std::to_string(m.peakKiB / 1024) + " MiB, resident " +
            std::to_string(m.currentKiB / 1024) + " MiB";
 }
 
 TEST(Soak, FourPlayersPlayRoundAfterRoundAndTheGameStaysWhole) {
-    const long seconds = envLong("VOR_SOAK_SECONDS", 300);
-    const auto seed = static_cast<std::mt19937::result_type>(envLong("VOR_SOAK_SEED", 20240611));
+    const long seconds = testing_support::positiveEnvNumber("VOR_SOAK_SECONDS", 300);
+    const auto seed = static_cast<std::mt19937::result_type>(
+        testing_support::positiveEnvNumber("VOR_SOAK_SEED", 20240611));
     const long frames = (seconds * 1000 + kStepsPerFrame - 1) / kStepsPerFrame;
     std::mt19937 random(seed);
     const auto wallStart = std::chrono::steady_clock::now();
@@ -325,14 +209,14 @@ TEST(Soak, FourPlayersPlayRoundAfterRoundAndTheGameStaysWhole) {
     vor::world->walls.push_back(new StepProbe(log));
 
     KeyboardControls keys1(game, 0), keys2(game, 1);
-    std::vector<std::unique_ptr<PadControls>> padControls;
+    std::vector<std::unique_ptr<VirtualPadControls>> padControls;
     for (auto& pad : pads)
-        padControls.push_back(std::make_unique<PadControls>(*pad));
+        padControls.push_back(std::make_unique<VirtualPadControls>(*pad));
     std::vector<std::unique_ptr<ScriptedPlayer>> players;
     players.push_back(std::make_unique<ScriptedPlayer>(
-        std::vector<Controls*>{&keys1, padControls[0].get()}, random));
+        std::vector<testing_support::Controls*>{&keys1, padControls[0].get()}, random));
     players.push_back(std::make_unique<ScriptedPlayer>(
-        std::vector<Controls*>{&keys2, padControls[1].get()}, random));
+        std::vector<testing_support::Controls*>{&keys2, padControls[1].get()}, random));
 
     int vertices = -1, triangles = -1; // once all four players exist
     long firstFault = -1;
@@ -344,9 +228,9 @@ TEST(Soak, FourPlayersPlayRoundAfterRoundAndTheGameStaysWhole) {
         if (frame == kThirdPadFrame || frame == kFourthPadFrame) {
             pads.push_back(std::make_unique<VirtualGamepad>());
             ASSERT_TRUE(pads.back()->plugged());
-            padControls.push_back(std::make_unique<PadControls>(*pads.back()));
+            padControls.push_back(std::make_unique<VirtualPadControls>(*pads.back()));
             players.push_back(std::make_unique<ScriptedPlayer>(
-                std::vector<Controls*>{padControls.back().get()}, random));
+                std::vector<testing_support::Controls*>{padControls.back().get()}, random));
         }
         for (auto& p : players)
             p->frame(vor::world->state);

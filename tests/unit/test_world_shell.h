@@ -67,12 +67,10 @@ protected:
         fw::setPlaybackObserver({});
     }
 
-    // One fixed step as the loop runs it: the World, then the physics.
+    // The loop's own fixed step: the World, the Inputs, the physics and the step figure.
     void step(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            w->step(vor::kStepSeconds);
-            vor::stepPhysics();
-        }
+        for (int i = 0; i < count; ++i)
+            vor::runFixedStep();
     }
 
     // One frame of the real loop that lasted `ms`.
