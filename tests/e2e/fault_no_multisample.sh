@@ -24,8 +24,12 @@ start_game "$exe"
 win=$(wait_window)
 geometry=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "1280x720" ] || fail "window is $geometry"
-sleep $((3 * TIME_SCALE))
+# The scene draws and the game goes on in its own time: the title, then the ready banner (which
+# stays until somebody presses start). How soon it comes depends on the machine, so the first look
+# may already find it.
+banner_is title.png || banner_is ready.png || fail "neither the title nor the ready banner shows"
+wait_until $HANG_LIMIT banner_is ready.png ||
+    fail "no ready banner $((HANG_LIMIT * TIME_SCALE)) s after the first frame"
 game_running || fail "the game ended"
-[ "$(pixel 5 5)" = "178,178,178" ] || fail "corner pixel is $(pixel 5 5)"
 stop_game key:Escape $HANG_LIMIT
 echo "PASS"
