@@ -11,6 +11,8 @@
 #include "render/sprite_sheet.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace vor {
 
@@ -29,13 +31,11 @@ constexpr float kShipMass = 1.0f;
 constexpr float kShipFrameTime = 0.05f; // s per sprite cell
 constexpr int kShipRestingCell = 32;
 
-Bullet* makePellet() {
-    // Every pellet parses its own sphere: nothing is shared between render data. Parsed before
-    // the body is made, so that a broken mesh throws with nothing left unowned.
-    auto* renderData = new RenderData(fw::loadEmbeddedResource(assets::kSphereObj),
-                                      fw::ColorA(1, 0, 0, 1), fw::DataSourceRef());
+// A pellet around its parsed sphere: its body and its object, neither of which can fail.
+Bullet* makePellet(std::unique_ptr<RenderData> sphere) {
     auto* body = makePhysicsBody(new btSphereShape(kPelletRadius), kPelletMass, PROJECTILE_GROUP,
                                  kProjectileMask);
+    RenderData* renderData = sphere.release();
     auto* pellet = new Bullet(renderData, body, fw::Vec3f(0, 0, kParkZ), fw::Quatf(1, 0, 0, 0),
                               fw::Vec3f(kPelletScale));
     pellet->active = false;
@@ -74,9 +74,19 @@ Player::Player(RenderData* renderData, PhysicsBody* physicsBody, const fw::Vec3f
     const btScalar radius = static_cast<const btSphereShape*>(physicsBody->shape)->getRadius();
     physicsBody->rigidBody->setCcdMotionThreshold(radius);
     physicsBody->rigidBody->setCcdSweptSphereRadius(radius);
-    bullets.reserve(kPelletsPerPlayer);
+    // Every pellet parses its own sphere: nothing is shared between render data. All of them are
+    // parsed before the first pellet body is made, so that a broken mesh throws with nothing left
+    // unowned, and so that the pellets' objects and bodies, which every step reads, lie together
+    // in memory rather than each between two meshes' arrays.
+    std::vector<std::unique_ptr<RenderData>> spheres;
+    spheres.reserve(kPelletsPerPlayer);
     for (int i = 0; i < kPelletsPerPlayer; ++i)
-        bullets.push_back(makePellet());
+        spheres.push_back(std::make_unique<RenderData>(fw::loadEmbeddedResource(assets::kSphereObj),
+                                                       fw::ColorA(1, 0, 0, 1),
+                                                       fw::DataSourceRef()));
+    bullets.reserve(kPelletsPerPlayer);
+    for (std::unique_ptr<RenderData>& sphere : spheres)
+        bullets.push_back(makePellet(std::move(sphere)));
 }
 
 Player::~Player() {
