@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace fw {
 
@@ -41,6 +45,23 @@ DataSourceRef loadEmbeddedResource(const std::string& pathHint, int id, const st
                                                 pathHint, id);
     }
     throw ResourceLoadExc(id, type);
+}
+
+void releaseResidentPages(const DataSource& source) {
+    const unsigned char* begin = source.data();
+    const unsigned char* end = begin + source.size();
+    const bool embedded = std::any_of(
+        embeddedEntries, embeddedEntries + embeddedEntryCount,
+        [&](const EmbeddedEntry& e) { return begin >= e.begin && end <= e.end && begin < end; });
+    if (!embedded)
+        return;
+    // Only whole pages: the first and last may hold a neighbour's bytes too.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page * page;
+    // Advice only: where it is refused, the pages simply stay resident.
+    if (first < last)
+        (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 DataSourceRef dataSourceFromMemory(const void* data, std::size_t size,

@@ -52,6 +52,12 @@ inline DataSourceRef loadEmbeddedResource(const AssetName& asset) {
     return loadEmbeddedResource(asset.pathHint, asset.id, asset.type);
 }
 
+// Drops from this process's resident memory the pages that hold nothing but the source's bytes,
+// when they are embedded bytes: those are read-only and backed by the executable's file, so a
+// later read pages them in again from there. For bytes decoded once into a copy that is kept
+// (the music clips), so that the process does not hold both. Any other bytes are left alone.
+void releaseResidentPages(const DataSource& source);
+
 // A data source over bytes the caller keeps alive (tests, decoders fed from memory).
 DataSourceRef dataSourceFromMemory(const void* data, std::size_t size, const std::string& pathHint);
 

@@ -32,8 +32,13 @@ fw::Texture loadPixelArt(const fw::AssetName& asset) {
     return loadPixelArtTexture(fw::loadEmbeddedResource(asset));
 }
 
+// A clip is decoded once, here, and played from its decoded copy for good: its embedded bytes
+// (about a megabyte each) need not stay resident beside it.
 fw::SoundSourceRef loadClip(const fw::AssetName& asset) {
-    return fw::loadSoundSource(fw::loadEmbeddedResource(asset));
+    const fw::DataSourceRef bytes = fw::loadEmbeddedResource(asset);
+    fw::SoundSourceRef clip = fw::loadSoundSource(bytes);
+    fw::releaseResidentPages(*bytes);
+    return clip;
 }
 
 // In the order of World::winTextures, digitTextures and backgroundMusic.
