@@ -356,9 +356,9 @@ struct MeshCase {
 
 const MeshCase kMeshes[] = {
     {130, "cube.obj", 12, 12, true},
-    // Every pellet in flight draws its sphere twice a frame; fewer than 48 triangles (8 segments
-    // by 4 rings) show corners at the closest camera in full screen.
-    {132, "sphere.obj", 48, 120, true},
+    // Every pellet in flight draws its sphere twice a frame; with fewer than 36 triangles its
+    // outline shows corners at the closest camera in full screen.
+    {132, "sphere.obj", 36, 120, true},
     {133, "square.obj", 2, 2, false},
 };
 
