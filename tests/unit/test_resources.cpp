@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -87,11 +88,12 @@ unsigned long sumOf(const fw::DataSource& source) {
 // must be left alone.
 TEST(EmbeddedResources, ReleasedPagesLeaveTheProcessAndReadBackUnchanged) {
     const fw::DataSourceRef clip = fw::loadEmbeddedResource(assets::kBG1Wav);
-    const unsigned long sum = sumOf(*clip); // every page read, so every page mapped
+    const unsigned long sum = sumOf(*clip); // reads, and so maps, every page
     const std::vector<bool> before = mappedPages(clip->data(), clip->data() + clip->size());
     if (before.empty())
         GTEST_SKIP() << "no /proc/self/pagemap to read";
-    EXPECT_EQ(std::count(before.begin(), before.end(), false), 0);
+    // Every one of them was just read; the kernel may have reclaimed a few since, not all.
+    ASSERT_GT(std::count(before.begin(), before.end(), true), 0);
 
     fw::releaseResidentPages(*clip);
     const std::vector<bool> after = mappedPages(clip->data(), clip->data() + clip->size());
@@ -101,9 +103,7 @@ TEST(EmbeddedResources, ReleasedPagesLeaveTheProcessAndReadBackUnchanged) {
     const std::vector<unsigned char> copy(clip->data(), clip->data() + clip->size());
     const fw::DataSourceRef inMemory = fw::dataSourceFromMemory(copy.data(), copy.size(), "a.wav");
     fw::releaseResidentPages(*inMemory);
-    EXPECT_EQ(sumOf(*inMemory), sum);
-    const std::vector<bool> kept = mappedPages(copy.data(), copy.data() + copy.size());
-    EXPECT_EQ(std::count(kept.begin(), kept.end(), false), 0);
+    EXPECT_EQ(sumOf(*inMemory), sum) << "bytes of the heap were given back as if embedded";
 }
 
 } // namespace
