@@ -116,6 +116,11 @@ void runFixedStep() {
 
 void App::draw() {
     setVerticalSync(true);
+    beginFrameDrawing();
+    world->draw();
+}
+
+void beginFrameDrawing() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
@@ -124,7 +129,6 @@ void App::draw() {
     glClearColor(0.7f, 0.7f, 0.7f, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    world->draw();
 }
 
 // The viewport already follows the window; the game's layout is computed per frame.

@@ -42,4 +42,9 @@ extern float stepSeconds;       // step time summed toward one second (s)
 // it in the game's own order.
 void runFixedStep();
 
+// The GL state every frame's drawing starts from (blending, depth test, back faces culled), and
+// the colour and depth buffers cleared. App::draw begins with it; the drawing tests start their
+// frames from it too, so they draw as the game does.
+void beginFrameDrawing();
+
 } // namespace vor

@@ -1,6 +1,7 @@
 // Drawing a player with its pellets in two passes, every shell and then every body: the same
 // pixels and the same GL state as drawing the sprite and then each pellet in turn, read back from
 // a window opened with the game's multisampling.
+#include "app/app.h"
 #include "named_assets.h"
 #include "objects/bullet.h"
 #include "objects/player.h"
@@ -94,14 +95,7 @@ protected:
 
     // The frame as the game begins its 3-D pass, seen by the game's camera from `distance`.
     static void beginFrame(float distance) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glClearColor(0.7f, 0.7f, 0.7f, 1.0f);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        vor::beginFrameDrawing();
         glActiveTexture(GL_TEXTURE0);
         glColor4f(1, 1, 1, 1);
         fw::CameraPersp camera;

@@ -1,5 +1,6 @@
 // Render data and sprite sheets: the animation clock, the overlay counts, and both drawing paths
 // read back from a real GL context, with the GL state each draw leaves.
+#include "app/app.h"
 #include "named_assets.h"
 #include "platform/gl.h"
 #include "platform/obj_mesh_loader.h"
@@ -73,14 +74,7 @@ protected:
     }
     void SetUp() override {
         // The frame state the 3-D pass draws in, with one pixel per unit about the window centre.
-        glClearColor(0.7f, 0.7f, 0.7f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        vor::beginFrameDrawing();
         glActiveTexture(GL_TEXTURE0);
         glMatrixMode(GL_TEXTURE);
         glLoadIdentity();
