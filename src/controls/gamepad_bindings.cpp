@@ -9,6 +9,8 @@
 #include "platform/console.h"
 #include "world/world.h"
 
+#include <set>
+
 namespace vor {
 
 std::map<std::uint32_t, Input*> padInputs;
@@ -22,6 +24,10 @@ constexpr std::uint32_t kTurnAxis = 0;     // the left stick's X
 constexpr float kDeadZone = 0.2f;
 // A stick pushed fully to one side turns as fast as the turn keys (rad/s).
 constexpr float kStickTurnRate = 5;
+// Devices whose turning stick was last reported outside the dead zone: only a stick coming back
+// from there stops the turn.
+std::set<std::uint32_t> sticksOut;
+
 // The Input bound to a device; a device that was refused reads as null.
 Input* inputOf(GamepadDevice* device) {
     return padInputs[device->device_id];
@@ -95,8 +101,7 @@ bool onPadRemoved(void*, const char*, void* event_data, void*) {
         if (device->button_states[button])
             releaseButton(in, button);
     }
-    if (static_cast<std::int32_t>(kTurnAxis) < device->num_axes &&
-        turns(device->axis_states[kTurnAxis]))
+    if (sticksOut.erase(device->device_id))
         centreStick(in);
     return true;
 }
@@ -132,11 +137,16 @@ bool onPadAxisMoved(void*, const char*, void* event_data, void*) {
     if (!in || e->axis_id != kTurnAxis)
         return true;
     const float v = e->value;
-    if (turns(v))
+    if (turns(v)) {
         in->player->physicsBody->rigidBody->setAngularVelocity(
             btVector3(0, 0, -kStickTurnRate * v));
-    else
-        centreStick(in); // also for a value that is not a number
+        sticksOut.insert(e->device->device_id);
+    } else if (sticksOut.erase(e->device->device_id)) {
+        // Only a stick coming back stops the turn. A stick at rest still reports a few units
+        // either way inside the dead zone, and those must not take the turn from the keyboard
+        // player of the same slot. A value that is not a number counts as inside.
+        centreStick(in);
+    }
     return true;
 }
 
