@@ -1,5 +1,6 @@
 // Gamepads bound to players: the first two join the keyboard players, the third and fourth add
-// players, a fifth is refused; thrust, shoot and the turning stick.
+// players, a fifth is refused, and a pad that attaches takes the place a removed one left;
+// thrust, shoot and the turning stick.
 #include "controls/gamepad_bindings.h"
 #include "controls/input.h"
 #include "gamepad/gamepad_device.h"
@@ -17,6 +18,9 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <sstream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -231,19 +235,6 @@ TEST_F(GamepadBindingsTest, LaterPadsAddPlayersUpToFourAndTheFifthIsRefused) {
     EXPECT_TRUE(sounds.empty());
 }
 
-TEST_F(GamepadBindingsTest, ARepluggedPadIsANewDeviceBoundByTheCount) {
-    plug(0);
-    plug(1);
-    detect();
-    joysticks.unplug(0);
-    vor::pads_poll();
-    plug(0);
-    detect();
-    // Two bindings existed, so the same physical pad now makes player 3.
-    EXPECT_EQ(w->players.size(), 3u);
-    EXPECT_EQ(vor::padInputs.size(), 3u);
-}
-
 // Four pads, thrust, shoot and the stick held on each, then pulled out one at a time: each
 // removal lets go of exactly what that pad held, and the bindings, Inputs and players stay.
 class FourPadsAtStart : public GamepadBindingsTest {
@@ -280,12 +271,6 @@ TEST_F(FourPadsAtStart, APadUnpluggedWhileHeldLetsGoOfWhatItHeld) {
     EXPECT_EQ(vor::padInputs, bindings);
     EXPECT_EQ(std::vector<vor::Input*>(vor::playerInputs, vor::playerInputs + 4), inputs);
     EXPECT_EQ(w->players, players);
-
-    // Binding by count is as before: four entries, so a fifth pad is refused.
-    testing::internal::CaptureStderr();
-    plug(4);
-    detect();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Only up to 4 players are supported!\n");
 }
 
 // Pads that hold nothing the bindings act on: pulling them out leaves the keyboard players'
@@ -482,6 +467,94 @@ INSTANTIATE_TEST_SUITE_P(Backends, StickBesideTurnKey,
                          testing::Values(Backend::Scripted, Backend::Sdl),
                          [](const testing::TestParamInfo<Backend>& info) {
                              return std::string(nameOf(info.param));
+                         });
+
+// Pads plugged in ("+n") and pulled out ("-n") one after another, and the slot each pad left at
+// the end drives (0 for refused).
+struct PlaceCase {
+    const char* name;
+    const char* steps;
+    std::map<unsigned, int> slots;
+    std::size_t players;
+    int refusals;
+};
+
+const PlaceCase kPlaceCases[] = {
+    {"OnePadDropsOutAndComesBackFourTimes",
+     "+0 +1  -0 +0  -0 +0  -0 +0  -0 +0",
+     {{0, 1}, {1, 2}},
+     2,
+     0},
+    {"TheOnlyPadComesBackThenASecondJoins", "+0  -0 +0  +1", {{0, 1}, {1, 2}}, 2, 0},
+    {"ARemovedPlaceIsTakenBeforeTheCount", "+0 +1  -0 +2  +3", {{1, 2}, {2, 1}, {3, 3}}, 3, 0},
+    {"PadsOfTheAddedPlayersComeBack",
+     "+0 +1 +2 +3  -3 -2 +3 +2",
+     {{0, 1}, {1, 2}, {3, 3}, {2, 4}},
+     4,
+     0},
+    {"TwoPlacesFreeTheLowestFirst",
+     "+0 +1 +2 +3  -2 -1  +5 +6 +7",
+     {{0, 1}, {3, 4}, {5, 2}, {6, 3}, {7, 0}},
+     4,
+     1},
+    {"AFifthIsRefusedOnlyWhileFourArePresent",
+     "+0 +1 +2 +3 +4  -0 +5  +6",
+     {{1, 2}, {2, 3}, {3, 4}, {4, 0}, {5, 1}, {6, 0}},
+     4,
+     2},
+    {"AllFourGoneThenANewPadTakesSlotOne", "+0 +1 +2 +3  -0 -1 -2 -3  +9", {{9, 1}}, 4, 0},
+    {"ATakenOverPlaceIsStillTheLowest", "+0 +1  -0 +2  -1 -2  +3 +4", {{3, 1}, {4, 2}}, 2, 0},
+    {"ARefusedPadLeavesNoPlace",
+     "+0 +1 +2 +3 +4  -4 +5",
+     {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 0}},
+     4,
+     2},
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PadPlaces : public PadsOnABackend,
+                  public testing::WithParamInterface<std::tuple<Backend, PlaceCase>> {
+    Backend backend() const override { return std::get<0>(GetParam()); }
+};
+
+TEST_P(PadPlaces, APadThatAttachesTakesTheLowestPlaceARemovedPadLeft) {
+    const PlaceCase& c = std::get<1>(GetParam());
+    testing::internal::CaptureStderr();
+    std::istringstream steps(c.steps);
+    std::string step;
+    while (steps >> step) {
+        const auto pad = static_cast<unsigned>(std::stoul(step.substr(1)));
+        if (step[0] == '+')
+            ASSERT_NO_FATAL_FAILURE(plugPad(pad));
+        else
+            unplugPad(pad);
+    }
+    const std::string console = testing::internal::GetCapturedStderr();
+
+    std::string refusals;
+    for (int i = 0; i < c.refusals; ++i)
+        refusals += "Only up to 4 players are supported!\n";
+    EXPECT_EQ(console, refusals);
+    EXPECT_EQ(vor::pad_device_count, c.slots.size());
+    for (const auto& [pad, slot] : c.slots)
+        EXPECT_EQ(slotDrivenBy(pad), slot) << "pad " << pad;
+    // Each slot's Input still drives the player it was made for: no ship came or went.
+    ASSERT_EQ(w->players.size(), c.players);
+    for (std::size_t i = 0; i < c.players; ++i) {
+        ASSERT_NE(vor::playerInputs[i], nullptr);
+        EXPECT_EQ(vor::playerInputs[i]->player, w->players[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PadPlaces,
+                         testing::Combine(testing::Values(Backend::Scripted, Backend::Sdl),
+                                          testing::ValuesIn(kPlaceCases)),
+                         [](const testing::TestParamInfo<std::tuple<Backend, PlaceCase>>& info) {
+                             return std::string(nameOf(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param).name;
                          });
 
 } // namespace
