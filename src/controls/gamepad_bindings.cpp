@@ -33,6 +33,8 @@ Input* inputOf(GamepadDevice* device) {
     return padInputs[device->device_id];
 }
 
+// Whether the device layer still holds the device: a removed one leaves it once its removal has
+// been dispatched.
 bool attached(std::uint32_t deviceId) {
     for (std::uint32_t i = 0; i < pad_device_count; ++i) {
         if (pad_devices[i]->device_id == deviceId)
