@@ -13,7 +13,7 @@ cockpit_colour=$(cockpit_colour)
 # Where the zoom of READY leaves the ships on screen, each in a box above or below the banner;
 # the turn key of each player; the ship's heading that faces away from the other (degrees
 # counterclockwise from the screen's x axis).
-box=("" "353 166 200 122" "727 432 200 121")
+box=("" "407 208 100 80" "772 432 100 80")
 key=("" Left a)
 away=("" 135 315)
 
@@ -41,9 +41,10 @@ wait_until $HANG_LIMIT ships_in_view || fail "the ships did not come into view"
 # READY lets the ships turn: counterclockwise at 286 degrees (5 radians) a second of game time
 # while the turn key is held, and the game's time never runs ahead of the wall clock. A ship
 # faces away once it is within 45 degrees of straight away. Until then its player holds the key
-# for as long as the rest of the turn would take at the full pace, or at twice the pace that the
-# last hold showed when that was slower: so a hold turns a ship past facing away only if the
-# game speeds up more than twice from one hold to the next, and then it comes round again.
+# for as long as the rest of the turn and 30 degrees more would take at the full pace, or at twice
+# the pace that the last hold showed when that was slower: so a hold turns a ship past facing
+# away only if the game speeds up more than twice from one hold to the next, and then it comes
+# round again.
 last=("" "" "")
 held=("" "" "")
 rate=("" 286 286)
@@ -61,7 +62,7 @@ turned_apart() {
             rate[i]=$(awk -v turned=$(((h - last[i] + 360) % 360)) -v held="${held[i]}" -v r="${rate[i]}" \
                 'BEGIN { seen = turned / held; print (seen > 0 ? (seen * 2 < 286 ? seen * 2 : 286) : r / 2) }')
         fi
-        held[i]=$(awk -v rest=$rest -v r="${rate[i]}" 'BEGIN { printf "%.2f", rest / r }')
+        held[i]=$(awk -v rest=$rest -v r="${rate[i]}" 'BEGIN { printf "%.2f", (rest + 30) / r }')
         last[i]=$h
         xdotool keydown "${key[i]}" sleep "${held[i]}" keyup "${key[i]}" &
         holding+=($!)
