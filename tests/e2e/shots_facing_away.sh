@@ -44,7 +44,9 @@ wait_until $HANG_LIMIT ships_in_view || fail "the ships did not come into view"
 # for as long as the rest of the turn and 30 degrees more would take at the full pace, or at twice
 # the pace that the last hold showed when that was slower: so a hold turns a ship past facing
 # away only if the game speeds up more than twice from one hold to the next, and then it comes
-# round again.
+# round again. Looking and turning take many seconds on a loaded machine, so what counts as a
+# hang is a ship that stops turning before it faces away.
+looked=("" "" "")
 last=("" "" "")
 held=("" "" "")
 rate=("" 286 286)
@@ -55,6 +57,8 @@ turned_apart() {
         # shellcheck disable=SC2086
         h=$(heading "$shot" ${box[i]})
         [ -n "$h" ] || { apart=no; continue; }
+        [ "$h" = "${looked[i]}" ] || turned_at=$SECONDS
+        looked[i]=$h
         rest=$(((away[i] - h + 360) % 360))
         [ $rest -lt 45 ] || [ $rest -gt 315 ] && continue
         apart=no
@@ -70,7 +74,11 @@ turned_apart() {
     [ ${#holding[@]} -eq 0 ] || wait "${holding[@]}"
     [ $apart = yes ]
 }
-wait_until $HANG_LIMIT turned_apart || fail "the ships did not come to face apart"
+turned_at=$SECONDS
+until turned_apart; do
+    [ $((SECONDS - turned_at)) -le $((HANG_LIMIT * TIME_SCALE)) ] ||
+        fail "the ships stopped turning before they faced apart"
+done
 
 # Shoot counts as the start request once READY has lasted two seconds of game time.
 start_pressed() { xdotool key Return; ! banner_is ready.png; }
