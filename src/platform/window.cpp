@@ -27,7 +27,7 @@ SDL_Window* sdl(void* w) {
 
 // Letters and digits are read by where they sit, as the key in that place is named on a US
 // keyboard: players share one keyboard and find their keys by place, and on many layouts (Russian,
-// Greek, French for the digits) those places give other characters.
+// Greek, French) those places give other characters.
 int positionCodeOf(SDL_Scancode scancode) {
     if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
         return 'a' + (scancode - SDL_SCANCODE_A);
