@@ -3,26 +3,22 @@
 # write must not end it. It plays on into READY and quits on Escape with status 0.
 set -u
 . "$(dirname "$0")/lib/game.sh"
-exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # A machine with a sound card would open it; a driver that does not exist falls back the same way.
 if [ -e /dev/snd ]; then export SDL_AUDIODRIVER=nonexistent; else unset SDL_AUDIODRIVER; fi
 
 # head takes the first line and is gone before the game starts, so that every line the game
 # writes meets a closed pipe; in a plain pipeline head might read them all before it exits.
-mkfifo "$work/log"
-head -n1 <"$work/log" >"$work/first" &
+mkfifo "$SCRATCH/log"
+head -n1 <"$SCRATCH/log" >"$SCRATCH/first" &
 reader=$!
-exec 4>"$work/log"
+exec 4>"$SCRATCH/log"
 echo "the line head takes" >&4
 wait "$reader"
-[ -s "$work/first" ] || fail "head read nothing"
+[ -s "$SCRATCH/first" ] || fail "head read nothing"
 
-env --default-signal=INT "$exe" >&4 2>&4 4>&- &
+env --default-signal=INT "$GAME_EXE" >&4 2>&4 4>&- &
 GAME_PID=$!
-GAME_EXE=$exe
 exec 4>&-
 
 ready_or_ended() { ! game_running || banner_is ready.png; }

@@ -3,7 +3,6 @@
 # a wall in one round and shoots in the next.
 set -u
 . "$(dirname "$0")/lib/game.sh"
-exe=$1
 
 either_wins() { banner_is p1_wins.png || banner_is p2_wins.png; }
 
@@ -36,7 +35,7 @@ play_with() { # LAYOUT THRUST LEFT RIGHT SHOOT (keysyms of the keys where W, A, 
     local layout=$1 thrust=$2 left=$3 right=$4 shoot=$5
     setxkbmap -layout "$layout" || fail "$layout: setxkbmap failed"
     setxkbmap -query | grep -q "^layout: *$layout\$" || fail "$layout: layout not set"
-    SDL_AUDIODRIVER=dummy start_game "$exe"
+    SDL_AUDIODRIVER=dummy start_game
     wait_window >/dev/null
 
     start_round "$layout"
