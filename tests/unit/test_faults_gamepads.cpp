@@ -2,8 +2,8 @@
 // the first four join or add players, every later one is refused with the console line and its
 // buttons do nothing, the game stays whole, and it quits on Escape.
 #include "gamepad/gamepad_device.h"
-#include "named_assets.h"
 #include "objects/player.h"
+#include "objects/sound.h"
 #include "platform/events.h"
 #include "support/driven_game.h"
 #include "support/game_invariants.h"
@@ -20,8 +20,6 @@ namespace {
 
 using testing_support::VirtualGamepad;
 
-constexpr int kThrustSound = assets::kExplosion1Wav.id;
-constexpr int kShotSound = assets::kExplosion2Wav.id;
 constexpr int kPads = 200;
 // Fewer at once than the 16 joystick ids, so that every one of them is seen.
 constexpr int kPadsPerWave = 10;
@@ -80,7 +78,8 @@ TEST_F(ManyGamepads, TwoHundredComeAndGoDuringPlayAndOnlyFourArePlayers) {
             ASSERT_TRUE(pads.back()->plugged()) << "pad " << wave * kPadsPerWave + i;
         }
         ASSERT_NO_FATAL_FAILURE(run(4));
-        const long soundsBefore = game.soundStarts(kShotSound) + game.soundStarts(kThrustSound);
+        const long soundsBefore =
+            game.soundStarts(vor::kShotSound.id) + game.soundStarts(vor::kThrustSound.id);
         for (auto& pad : pads) {
             pad->button(VirtualGamepad::kThrustButton, true);
             pad->button(VirtualGamepad::kShootButton, true);
@@ -95,8 +94,8 @@ TEST_F(ManyGamepads, TwoHundredComeAndGoDuringPlayAndOnlyFourArePlayers) {
         ASSERT_NO_FATAL_FAILURE(run(2));
         // The first wave's first four pads drive players; from the second wave on every pad is
         // one of the refused.
-        const long started =
-            game.soundStarts(kShotSound) + game.soundStarts(kThrustSound) - soundsBefore;
+        const long started = game.soundStarts(vor::kShotSound.id) +
+                             game.soundStarts(vor::kThrustSound.id) - soundsBefore;
         (wave == 0 ? boundPresses : refusedPresses) += started;
         pads.clear();
         ASSERT_NO_FATAL_FAILURE(run(4));
