@@ -20,8 +20,6 @@ constexpr std::uint32_t kShootButton = 2;  // the left face button on a mapped p
 constexpr std::uint32_t kTurnAxis = 0;     // the left stick's X
 // Sticks rarely rest at exactly 0; inside ±0.2 the stick counts as centred.
 constexpr float kDeadZone = 0.2f;
-// A stick pushed fully to one side turns as fast as the turn keys (rad/s).
-constexpr float kStickTurnRate = 5;
 // The Input bound to a device; a device that was refused reads as null.
 Input* inputOf(GamepadDevice* device) {
     return padInputs[device->device_id];
@@ -45,7 +43,7 @@ void releaseButton(Input* in, std::uint32_t button) {
 // The stick back in the dead zone: no turn, and a held turn key of the same Input stops turning
 // too.
 void centreStick(Input* in) {
-    in->player->physicsBody->rigidBody->setAngularVelocity(btVector3(0, 0, 0));
+    in->setSpin(0);
     in->turnLeft = false;
     in->turnRight = false;
 }
@@ -133,8 +131,7 @@ bool onPadAxisMoved(void*, const char*, void* event_data, void*) {
         return true;
     const float v = e->value;
     if (turns(v))
-        in->player->physicsBody->rigidBody->setAngularVelocity(
-            btVector3(0, 0, -kStickTurnRate * v));
+        in->setSpin(-kTurnRate * v);
     else
         centreStick(in); // also for a value that is not a number
     return true;
