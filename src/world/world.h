@@ -5,6 +5,7 @@
 #include "platform/camera.h"
 #include "platform/math_types.h"
 #include "platform/texture.h"
+#include "world/max_players.h"
 
 #include <array>
 #include <cstddef>
@@ -29,9 +30,6 @@ enum GameState : int {
 
 // Indexed by the state's value.
 extern const char* const gameStateNames[7];
-
-// Four spawn slots, four score corners, four win banners: a fifth player has nowhere to go.
-constexpr std::size_t kMaxPlayers = 4;
 
 // Built once the physics world, the statistics overlay and the options panel exist (it puts its
 // walls into the first, counts into the second and adds its check boxes to the third), and
