@@ -48,12 +48,6 @@ const Binding* bindingOf(int keyCode) {
     return nullptr;
 }
 
-void requestStart() {
-    world->startAllowed = false;
-    world->startRequested = true;
-    world->winTime = 0;
-}
-
 } // namespace
 
 Input::Input(Player* p) : player(p) {}
@@ -66,7 +60,7 @@ void Input::setSpin(float radiansPerSecond) {
 void pressThrust(Input* input) {
     if (world->state == READY) {
         if (world->startAllowed)
-            requestStart();
+            world->requestStart();
     } else if (world->state == PLAYING && input->player->alive) {
         input->player->startThrust();
     }
@@ -75,7 +69,7 @@ void pressThrust(Input* input) {
 void pressShoot(Input* input) {
     if (world->state == READY) {
         if (world->startAllowed)
-            requestStart();
+            world->requestStart();
     } else if (world->state == PLAYING && input->player->alive) {
         input->player->shoot();
     }

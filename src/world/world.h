@@ -46,6 +46,10 @@ public:
     Player* createPlayer();
     // A new round in READY: players back at their spawn points, camera back out.
     void restartRound();
+    // A start press taken in READY: no further press is taken until the next round allows it,
+    // step starts play on the music's next half period, and winTime is cleared. The keyboard and
+    // the gamepads both make it, through the press rules.
+    void requestStart();
     // After a death: exactly one player alive wins the round, in any state.
     void checkWinner();
     // Places the camera so that every player is in view, within the distance limits.
