@@ -8,7 +8,7 @@ namespace vor {
 
 class Player;
 
-// How fast a held turn key turns a player, and a stick pushed fully to one side (rad/s about +Z;
+// How fast a held turn key, or a stick pushed fully to one side, turns a player (rad/s about +Z;
 // positive is counter-clockwise on screen).
 constexpr float kTurnRate = 5;
 
