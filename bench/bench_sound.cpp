@@ -1,5 +1,4 @@
 // bench_sound.cpp -- a pellet hit's sound: load the embedded WAV, decode it and start it.
-#include "named_assets.h"
 #include "objects/sound.h"
 #include "platform/audio.h"
 #include "platform/resources.h"
@@ -20,13 +19,13 @@ void BM_PelletHitSound(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0); // a driver named by the caller still wins
     fw::audioShutdown();
     fw::audioInit();
-    if (fw::loadEmbeddedResource(assets::kHitHurt1Wav)->size() == 0) {
+    if (fw::loadEmbeddedResource(vor::kPlayerHitSound)->size() == 0) {
         state.SkipWithError("the embedded Hit_Hurt1.wav is empty");
         return;
     }
     int started = 0;
     for (auto _ : state) {
-        vor::playResourceSound(assets::kHitHurt1Wav); // as a pellet hitting a player does
+        vor::playResourceSound(vor::kPlayerHitSound);
         if (++started % kBurst == 0) {
             state.PauseTiming();
             fw::audioShutdown();

@@ -14,7 +14,7 @@ namespace vor {
 
 App* appInstance = nullptr;
 fw::OptionsPanel* optionsPanel = nullptr;
-Input* playerInputs[4] = {};
+Input* playerInputs[kMaxPlayers] = {};
 std::int32_t lastTimeMs = 0;
 std::uint32_t frameMs = 0;
 std::uint32_t pendingMs = 0;
@@ -151,6 +151,7 @@ void App::shutdown() {
         optionsPanel = nullptr;
     }
     delete statsOverlay;
+    statsOverlay = nullptr;
     destroyPhysicsWorld();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/app_basic.h"
+#include "world/max_players.h"
 
 #include <boost/signals2/connection.hpp>
 #include <cstdint>
@@ -27,8 +28,8 @@ public:
 // The shell's process-wide state; zero or null until setup fills it.
 extern App* appInstance;
 extern fw::OptionsPanel* optionsPanel;
-extern Input* playerInputs[4];  // slots 1 to 4 at indices 0 to 3
-extern std::int32_t lastTimeMs; // clock reading at the previous frame (ms)
+extern Input* playerInputs[kMaxPlayers]; // slots 1 to 4 at indices 0 to 3
+extern std::int32_t lastTimeMs;          // clock reading at the previous frame (ms)
 extern std::uint32_t frameMs;   // time of the current frame (ms), capped at 16 before stepping
 extern std::uint32_t pendingMs; // ms of the current frame not yet stepped; 0 between frames
 extern float frameCount;        // frames counted toward the frames-per-second figure

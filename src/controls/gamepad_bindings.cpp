@@ -4,7 +4,6 @@
 #include "app/app.h"
 #include "controls/input.h"
 #include "gamepad/gamepad_device.h"
-#include "objects/physics_body.h"
 #include "objects/player.h"
 #include "platform/console.h"
 #include "world/world.h"
@@ -22,8 +21,6 @@ constexpr std::uint32_t kShootButton = 2;  // the left face button on a mapped p
 constexpr std::uint32_t kTurnAxis = 0;     // the left stick's X
 // Sticks rarely rest at exactly 0; inside ±0.2 the stick counts as centred.
 constexpr float kDeadZone = 0.2f;
-// A stick pushed fully to one side turns as fast as the turn keys (rad/s).
-constexpr float kStickTurnRate = 5;
 // Devices whose turning stick was last reported outside the dead zone: only a stick coming back
 // from there stops the turn.
 std::set<std::uint32_t> sticksOut;
@@ -81,7 +78,7 @@ void releaseButton(Input* in, std::uint32_t button) {
 // The stick back in the dead zone: no turn, and a held turn key of the same Input stops turning
 // too.
 void centreStick(Input* in) {
-    in->player->physicsBody->rigidBody->setAngularVelocity(btVector3(0, 0, 0));
+    in->setSpin(0);
     in->turnLeft = false;
     in->turnRight = false;
 }
@@ -180,8 +177,7 @@ bool onPadAxisMoved(void*, const char*, void* event_data, void*) {
         return true;
     const float v = e->value;
     if (turns(v)) {
-        in->player->physicsBody->rigidBody->setAngularVelocity(
-            btVector3(0, 0, -kStickTurnRate * v));
+        in->setSpin(-kTurnRate * v);
         sticksOut.insert(e->device->device_id);
     } else if (sticksOut.erase(e->device->device_id)) {
         // Only a stick coming back stops the turn. A stick at rest still reports a few units

@@ -14,8 +14,6 @@ int redetectCountdown = 10;
 
 namespace {
 
-// Turning speed of the keys (rad/s about +Z; positive is counter-clockwise on screen).
-constexpr float kTurnRate = 5;
 // Thrust force along the facing, applied in every step while held.
 constexpr float kThrustForce = 10;
 // Gamepads plugged in later are found within this many Input updates.
@@ -50,25 +48,19 @@ const Binding* bindingOf(int keyCode) {
     return nullptr;
 }
 
-void setSpin(Input* input, float radiansPerSecond) {
-    input->player->physicsBody->rigidBody->setAngularVelocity(btVector3(0, 0, radiansPerSecond));
-}
-
-void requestStart() {
-    world->startAllowed = false;
-    world->startRequested = true;
-    world->winTime = 0;
-}
-
 } // namespace
 
 Input::Input(Player* p) : player(p) {}
 Input::~Input() = default;
 
+void Input::setSpin(float radiansPerSecond) {
+    player->physicsBody->rigidBody->setAngularVelocity(btVector3(0, 0, radiansPerSecond));
+}
+
 void pressThrust(Input* input) {
     if (world->state == READY) {
         if (world->startAllowed)
-            requestStart();
+            world->requestStart();
     } else if (world->state == PLAYING && input->player->alive) {
         input->player->startThrust();
     }
@@ -77,7 +69,7 @@ void pressThrust(Input* input) {
 void pressShoot(Input* input) {
     if (world->state == READY) {
         if (world->startAllowed)
-            requestStart();
+            world->requestStart();
     } else if (world->state == PLAYING && input->player->alive) {
         input->player->shoot();
     }
@@ -142,12 +134,12 @@ bool Input::keyUp(fw::KeyEvent event) {
         in->turnLeft = false;
         // Rolling over from one turn key to the other keeps turning the new way.
         if (!in->turnRight)
-            setSpin(in, 0);
+            in->setSpin(0);
         break;
     case Action::TurnRight:
         in->turnRight = false;
         if (!in->turnLeft)
-            setSpin(in, 0);
+            in->setSpin(0);
         break;
     default:
         break;
@@ -165,9 +157,9 @@ void Input::update() {
     const bool live = player->alive;
     if ((world->state == READY || world->state == PLAYING) && live) {
         if (turnLeft)
-            setSpin(this, kTurnRate);
+            setSpin(kTurnRate);
         else if (turnRight)
-            setSpin(this, -kTurnRate);
+            setSpin(-kTurnRate);
     }
     if (world->state == PLAYING && live && thrustHeld) {
         const fw::Vec3f f = turnedBy(player->rotation, fw::Vec3f(0, kThrustForce, 0));

@@ -8,6 +8,10 @@ namespace vor {
 
 class Player;
 
+// How fast a held turn key, or a stick pushed fully to one side, turns a player (rad/s about +Z;
+// positive is counter-clockwise on screen).
+constexpr float kTurnRate = 5;
+
 class Input {
 public:
     explicit Input(Player* player);
@@ -23,6 +27,9 @@ public:
     // application, whichever Input they are called on; true for every bound key.
     bool keyDown(fw::KeyEvent event);
     bool keyUp(fw::KeyEvent event);
+
+    // Sets how fast this Input's player turns (rad/s about +Z), in place of any spin it had.
+    void setSpin(float radiansPerSecond);
 
     bool shootHeld = false;
     bool thrustHeld = false;

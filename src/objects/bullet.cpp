@@ -1,7 +1,6 @@
 // bullet.cpp -- a pellet's drawing, its park after a hit and its hit sounds.
 #include "objects/bullet.h"
 
-#include "named_assets.h"
 #include "objects/physics_body.h"
 #include "objects/sound.h"
 #include "render/render_data.h"
@@ -38,9 +37,9 @@ void Bullet::collide(ObjectData* other) {
     active = false;
     const int group = other->physicsBody ? other->physicsBody->collisionGroup : 0;
     if (group == PLAYER_GROUP)
-        playResourceSound(assets::kHitHurt1Wav);
+        playResourceSound(kPlayerHitSound);
     else if (group == WALL_GROUP)
-        playResourceSound(assets::kHitHurt2Wav);
+        playResourceSound(kWallHitSound);
     // Moving the body now would disturb the contact walk of the physics step; the next update
     // parks the pellet instead.
     parkPending = true;

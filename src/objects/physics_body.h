@@ -15,6 +15,9 @@ enum CollisionGroup : std::uint16_t {
     PROJECTILE_GROUP = 16,
 };
 
+// 31 is every group bit up to PROJECTILE_GROUP: walls, players and pellets, and below them
+// Bullet's default and static groups (1 and 2), which no body of the game is in. So walls and
+// players meet everything; only the pellets' mask leaves a group out.
 constexpr std::uint16_t kWallMask = 31;
 constexpr std::uint16_t kPlayerMask = 31;
 constexpr std::uint16_t kProjectileMask = WALL_GROUP | PLAYER_GROUP; // pellets never meet pellets

@@ -46,8 +46,13 @@ void createPhysicsWorld() {
     // The game reads positions from the motion states in every 1 ms step and relies on them
     // being the last substep's transform carried forward, not one substep behind.
     dynamicsWorld->setLatencyMotionStateInterpolation(false);
-    dynamicsWorld->setGravity(btVector3(0, -20, 0));
+    setGravity(true);
     gContactProcessedCallback = onContactProcessed;
+}
+
+void setGravity(bool on) {
+    constexpr btScalar kPull = 20; // arena units/s²
+    dynamicsWorld->setGravity(on ? btVector3(0, -kPull, 0) : btVector3(0, 0, 0));
 }
 
 void stepPhysics() {
@@ -56,10 +61,15 @@ void stepPhysics() {
 
 void destroyPhysicsWorld() {
     delete dynamicsWorld;
+    dynamicsWorld = nullptr;
     delete solver;
+    solver = nullptr;
     delete dispatcher;
+    dispatcher = nullptr;
     delete collisionConfiguration;
+    collisionConfiguration = nullptr;
     delete broadphase;
+    broadphase = nullptr;
 }
 
 } // namespace vor

@@ -21,11 +21,14 @@ constexpr std::uint32_t kStepMs = 1;
 constexpr float kStepSeconds = kStepMs * kSecondsPerMs;
 constexpr float kSubstepSeconds = 0.016f;
 
-// Builds the world, sets the start-up gravity and registers the contact callback.
+// Builds the world, with gravity on, and registers the contact callback.
 void createPhysicsWorld();
+// The World's gravity option: on, every body is pulled down the screen; off, nothing pulls.
+void setGravity(bool on);
 // One 1 ms step: a substep runs on every sixteenth call, the others carry motion states forward.
 void stepPhysics();
-// Deletes the world in the reverse order of creation; every body has left it by then.
+// Deletes the world in the reverse order of creation and leaves its pointers null; every body
+// has left it by then.
 void destroyPhysicsWorld();
 
 } // namespace vor

@@ -139,7 +139,7 @@ void Player::update(float dt) {
 void Player::startThrust() {
     thrustTime = 0;
     thrusting = true;
-    playResourceSound(assets::kExplosion1Wav);
+    playResourceSound(kThrustSound);
     if (renderData) {
         renderData->elapsed = 0;
         renderData->firstFrame = baseFrame;

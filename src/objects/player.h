@@ -15,7 +15,8 @@ constexpr int kPelletsPerPlayer = 100;
 
 // A player is made by makePlayer, which passes a sprite render data (with its sheet) and a
 // filled sphere body, then gives the rigid body its planar factors and damping. The constructor
-// makes all 100 pellets with their bodies at once; firing and parking only reuse them.
+// makes all kPelletsPerPlayer pellets with their bodies at once; firing and parking only reuse
+// them.
 class Player : public ObjectData {
 public:
     // renderData: a sprite render data, whose first frame becomes the resting cell. physicsBody:
@@ -61,16 +62,17 @@ private:
 };
 
 // A player as the game makes every one (World::createPlayer and the tests alike): a sprite of
-// `sheet` over the square mesh, frame time 0.05 s, resting on cell 32; a sphere body of radius
-// 0.25 and mass 1 in the player group with mask 31, counted into the overlay; scale 1; then the
-// planar factors and the damping that respawn gives. The sheet must outlive the player.
+// `sheet` over the square mesh with the ship's frame time and resting cell; a sphere body of the
+// ship's radius and mass in the player group with kPlayerMask, counted into the overlay; scale 1;
+// then the planar factors and the damping that respawn gives. The sheet must outlive the player.
 Player* makePlayer(SpriteSheet* sheet, const fw::DataSourceRef& squareMesh,
                    const fw::Vec3f& position, const fw::Quatf& rotation);
 
 // A pellet's direction before it is turned by the shooter's rotation, from its two rand() draws:
-// (side, forward, 0) with forward = 1 + spread(firstDraw) and side = spread(secondDraw), where
-// spread(r) = ((r mod 20000) − 10000) / 50000, from −0.2 to 0.19998. The spread and the 1 are
-// added in double precision and stored as floats.
+// (side, forward, 0) with forward = 1 + spread(firstDraw) and side = spread(secondDraw), where a
+// draw's spread is a small offset either side of 0 taken evenly from the draw (the range is set
+// beside the implementation). The spread and the 1 are added in double precision and stored as
+// floats.
 fw::Vec3f pelletDirection(int firstDraw, int secondDraw);
 
 } // namespace vor

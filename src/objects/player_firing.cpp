@@ -1,5 +1,4 @@
 // player_firing.cpp -- a player's shot, its reactions to pellets and walls, and its wall death.
-#include "named_assets.h"
 #include "objects/bullet.h"
 #include "objects/facing.h"
 #include "objects/physics_body.h"
@@ -33,7 +32,7 @@ fw::Vec3f pelletDirection(int firstDraw, int secondDraw) {
 }
 
 void Player::shoot() {
-    playResourceSound(assets::kExplosion2Wav);
+    playResourceSound(kShotSound);
     const fw::Vec3f facing = facingOf(rotation);
     int fired = 0;
     for (Bullet* pellet : bullets) {
@@ -79,7 +78,7 @@ void Player::collide(ObjectData* other) {
         // next update, because moving the body here would break the physics step's walk.
         if (deathPending)
             return;
-        playResourceSound(assets::kExplosion3Wav);
+        playResourceSound(kDeathSound);
         deathPending = true;
     }
 }

@@ -94,7 +94,7 @@ World::World() {
     camera.lookAt(fw::Vec3f(0, 0, cameraDistance), fw::Vec3f(0, 0, 0));
 
     appInstance->setFullScreen(fullScreen);
-    dynamicsWorld->setGravity(gravityEnabled ? btVector3(0, -20, 0) : btVector3(0, 0, 0));
+    setGravity(gravityEnabled);
 
     // The arena is 40 units wide and as high as the window's aspect allows.
     const float arenaHeight = static_cast<float>(40.0 / static_cast<double>(windowAspect()));

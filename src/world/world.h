@@ -5,6 +5,7 @@
 #include "platform/camera.h"
 #include "platform/math_types.h"
 #include "platform/texture.h"
+#include "world/max_players.h"
 
 #include <array>
 #include <cstddef>
@@ -30,9 +31,6 @@ enum GameState : int {
 // Indexed by the state's value.
 extern const char* const gameStateNames[7];
 
-// Four spawn slots, four score corners, four win banners: a fifth player has nowhere to go.
-constexpr std::size_t kMaxPlayers = 4;
-
 // Built once the physics world, the statistics overlay and the options panel exist (it puts its
 // walls into the first, counts into the second and adds its check boxes to the third), and
 // deleted before any of them.
@@ -48,6 +46,10 @@ public:
     Player* createPlayer();
     // A new round in READY: players back at their spawn points, camera back out.
     void restartRound();
+    // A start press taken in READY: no further press is taken until the next round allows it,
+    // step starts play on the music's next half period, and winTime is cleared. The keyboard and
+    // the gamepads both make it, through the press rules.
+    void requestStart();
     // After a death: exactly one player alive wins the round, in any state.
     void checkWinner();
     // Places the camera so that every player is in view, within the distance limits.

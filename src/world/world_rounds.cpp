@@ -67,6 +67,12 @@ void World::restartRound() {
         players[i]->respawn();
 }
 
+void World::requestStart() {
+    startAllowed = false;
+    startRequested = true;
+    winTime = 0;
+}
+
 void World::checkWinner() {
     bool alive[kMaxPlayers] = {};
     for (std::size_t i = 0; i < players.size() && i < kMaxPlayers; ++i)

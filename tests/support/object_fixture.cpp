@@ -17,7 +17,7 @@ namespace testing_support {
 ObjectFixture::ObjectFixture() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     vor::createPhysicsWorld();
-    vor::dynamicsWorld->setGravity(btVector3(0, 0, 0));
+    vor::setGravity(false);
     vor::statsOverlay = new vor::StatsOverlay();
     fw::setPlaybackObserver([this](const std::string& hint, int id) {
         sounds.push_back(HeardSound{hint, id});

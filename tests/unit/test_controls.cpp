@@ -1,7 +1,7 @@
 // The keyboard bindings, the press rules and the per-step turning and thrust.
 #include "controls/input.h"
-#include "named_assets.h"
 #include "objects/physics_body.h"
+#include "objects/sound.h"
 #include "platform/events.h"
 #include "unit/test_world_shell.h"
 
@@ -10,9 +10,6 @@
 namespace {
 
 using world_test::WorldTest;
-
-constexpr int kThrustSound = assets::kExplosion1Wav.id;
-constexpr int kShotSound = assets::kExplosion2Wav.id;
 
 class ControlsTest : public WorldTest {
 protected:
@@ -74,11 +71,11 @@ TEST_F(ControlsTest, HeldKeysIgnoreRepeatedKeyDowns) {
         down(fw::KEY_RETURN, i > 0);
         down(fw::KEY_UP, i > 0);
     }
-    EXPECT_EQ(count(kShotSound), 1);
-    EXPECT_EQ(count(kThrustSound), 1);
+    EXPECT_EQ(count(vor::kShotSound.id), 1);
+    EXPECT_EQ(count(vor::kThrustSound.id), 1);
     up(fw::KEY_RETURN);
     down(fw::KEY_RETURN);
-    EXPECT_EQ(count(kShotSound), 2);
+    EXPECT_EQ(count(vor::kShotSound.id), 2);
 }
 
 TEST_F(ControlsTest, PressRulesByState) {
@@ -110,7 +107,7 @@ TEST_F(ControlsTest, PressRulesByState) {
                 EXPECT_FALSE(w->startAllowed);
                 EXPECT_EQ(w->winTime, 0);
             }
-            const int acted = count(key == fw::KEY_UP ? kThrustSound : kShotSound);
+            const int acted = count((key == fw::KEY_UP ? vor::kThrustSound : vor::kShotSound).id);
             EXPECT_EQ(acted, c.effect == Acts ? 1 : 0) << what << " in " << c.state;
         }
     }
@@ -150,7 +147,7 @@ TEST_F(ControlsTest, ThrustPushesOnlyInPlaying) {
     loopStep(32);
     ASSERT_EQ(w->state, vor::READY);
     EXPECT_EQ(velocity(1).length(), 0);
-    EXPECT_EQ(count(kThrustSound), 0);
+    EXPECT_EQ(count(vor::kThrustSound.id), 0);
 
     startPlaying();
     EXPECT_TRUE(slot(1)->thrustHeld);
@@ -159,7 +156,7 @@ TEST_F(ControlsTest, ThrustPushesOnlyInPlaying) {
     EXPECT_NEAR(v.length(), 2 * 10 * vor::kSubstepSeconds, 0.01); // less a little damping
     EXPECT_NEAR(v.x(), -v.y(), 1e-5);                             // slot 0 faces (0.7071, -0.7071)
     EXPECT_GT(v.x(), 0);
-    EXPECT_EQ(count(kThrustSound), 0);
+    EXPECT_EQ(count(vor::kThrustSound.id), 0);
 
     // Released: stopThrust in every state, the force ends.
     up(fw::KEY_UP);

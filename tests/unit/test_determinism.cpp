@@ -7,6 +7,7 @@
 // the hash is printed, so that plays of other builds can be compared (scripts/run-tests compares
 // the release and the sanitizer tree).
 #include "objects/player.h"
+#include "objects/sound.h"
 #include "platform/joystick_scripted.h"
 #include "support/driven_game.h"
 #include "support/env_number.h"
@@ -34,7 +35,6 @@ using testing_support::ScriptedPadControls;
 using testing_support::ScriptedPlayer;
 
 constexpr std::mt19937::result_type kSeed = 1905;
-constexpr int kShotSound = 163;
 constexpr long kStepsPerFrame = 16; // every frame of 16 or 17 ms runs 16 fixed steps of 1 ms
 // The same frames are drawn in every build, since drawing is part of what a frame does.
 constexpr long kDrawEvery = 16;
@@ -94,7 +94,7 @@ std::vector<std::size_t> play(long frames) {
         for (const vor::Player* p : vor::world->players)
             wins += p->wins;
         EXPECT_GT(wins, 0);
-        EXPECT_GT(game.soundStarts(kShotSound), 0);
+        EXPECT_GT(game.soundStarts(vor::kShotSound.id), 0);
         for (auto& p : players)
             p->releaseAll();
         for (unsigned id = 0; id < 4; ++id)

@@ -5,8 +5,8 @@
 #include "app/app.h"
 #include "controls/input.h"
 #include "gamepad/gamepad_device.h"
-#include "named_assets.h"
 #include "objects/player.h"
+#include "objects/sound.h"
 #include "platform/events.h"
 #include "support/driven_game.h"
 #include "support/game_invariants.h"
@@ -25,8 +25,6 @@ namespace {
 
 using testing_support::VirtualGamepad;
 
-constexpr int kThrustSound = assets::kExplosion1Wav.id;
-constexpr int kShotSound = assets::kExplosion2Wav.id;
 constexpr int kPads = 200;
 // Fewer at once than the 16 joystick ids, so that every one of them is seen.
 constexpr int kPadsPerWave = 10;
@@ -119,7 +117,7 @@ TEST_F(ManyGamepads, TwoHundredComeAndGoDuringPlayAndOnlyFourArePlayers) {
         ASSERT_EQ(slots, (std::vector<int>{1, 2, 3, 4})) << "wave " << wave;
 
         const auto soundsNow = [&] {
-            return game.soundStarts(kShotSound) + game.soundStarts(kThrustSound);
+            return game.soundStarts(vor::kShotSound.id) + game.soundStarts(vor::kThrustSound.id);
         };
         long before = soundsNow();
         for (VirtualGamepad* pad : refused)

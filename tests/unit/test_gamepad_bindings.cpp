@@ -5,6 +5,7 @@
 #include "controls/input.h"
 #include "gamepad/gamepad_device.h"
 #include "objects/physics_body.h"
+#include "objects/sound.h"
 #include "platform/joystick_scripted.h"
 #include "render/render_data.h"
 #include "support/virtual_gamepad.h"
@@ -24,9 +25,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kThrustSound = 162;
-constexpr int kShotSound = 163;
 
 // What one slot's controls do in a step, as a player sees it.
 struct Controls {
@@ -137,7 +135,7 @@ TEST_F(TwoPadsAtStart, JoinTheKeyboardPlayersDuringSetup) {
 TEST_F(TwoPadsAtStart, ButtonsDriveThrustAndShootByTheirPressRules) {
     startPlaying();
     press(0, 0, true);
-    EXPECT_EQ(count(kThrustSound), 1);
+    EXPECT_EQ(count(vor::kThrustSound.id), 1);
     EXPECT_TRUE(vor::playerInputs[0]->thrustHeld);
     EXPECT_TRUE(w->players[0]->thrusting);
     press(0, 0, false);
@@ -145,7 +143,7 @@ TEST_F(TwoPadsAtStart, ButtonsDriveThrustAndShootByTheirPressRules) {
     EXPECT_FALSE(w->players[0]->thrusting);
 
     press(3, 2, true);
-    EXPECT_EQ(count(kShotSound), 1);
+    EXPECT_EQ(count(vor::kShotSound.id), 1);
     EXPECT_TRUE(vor::playerInputs[1]->shootHeld);
     press(3, 2, false);
     EXPECT_FALSE(vor::playerInputs[1]->shootHeld);

@@ -1,10 +1,10 @@
 // Game objects with the real physics world: bodies following and teleporting, the contact
 // callback and the group filter, and the pellets' hit, sound and park.
-#include "named_assets.h"
 #include "objects/bullet.h"
 #include "objects/object_data.h"
 #include "objects/physics_body.h"
 #include "objects/physics_world.h"
+#include "objects/sound.h"
 #include "platform/resources.h"
 #include "render/render_data.h"
 #include "render/stats_overlay.h"
@@ -25,8 +25,8 @@ using testing_support::ObjectFixture;
 using testing_support::sphereBody;
 
 const fw::Quatf kIdentity(1, 0, 0, 0);
-const HeardSound kPlayerHit = testing_support::heard(assets::kHitHurt1Wav);
-const HeardSound kWallHit = testing_support::heard(assets::kHitHurt2Wav);
+const HeardSound kPlayerHit = testing_support::heard(vor::kPlayerHitSound);
+const HeardSound kWallHit = testing_support::heard(vor::kWallHitSound);
 
 const char kTriangleObj[] = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
 

@@ -7,6 +7,7 @@
 #include "objects/physics_body.h"
 #include "objects/physics_world.h"
 #include "objects/player.h"
+#include "objects/sound.h"
 #include "platform/gl.h"
 #include "platform/resources.h"
 #include "render/render_data.h"
@@ -34,9 +35,9 @@ using testing_support::ObjectFixture;
 const fw::Quatf kIdentity(1, 0, 0, 0);
 const fw::Quatf kQuarterTurn(0.70710677f, 0, 0, 0.70710677f); // about +Z
 const fw::Quatf kHalfTurn(0, 0, 0, 1);
-const HeardSound kThrustSound = testing_support::heard(assets::kExplosion1Wav);
-const HeardSound kShotSound = testing_support::heard(assets::kExplosion2Wav);
-const HeardSound kDeathSound = testing_support::heard(assets::kExplosion3Wav);
+const HeardSound kThrustSound = testing_support::heard(vor::kThrustSound);
+const HeardSound kShotSound = testing_support::heard(vor::kShotSound);
+const HeardSound kDeathSound = testing_support::heard(vor::kDeathSound);
 
 btVector3 velocityOf(const vor::ObjectData& o) {
     return o.physicsBody->rigidBody->getLinearVelocity();
@@ -308,6 +309,28 @@ TEST(Facing, ARotationAboutZTurnsTheFacingInThePlane) {
     EXPECT_NEAR(turned.y, 0.1f, 1e-6f);
 }
 
+// The sounds the game plays by their meaning, against the resources given for each: a sound
+// played for the wrong event would pass every behaviour test, which name it from the same table.
+TEST(SoundTable, EachEventHasTheResourceGivenForIt) {
+    const struct Case {
+        const char* event;
+        fw::AssetName sound;
+        int id;
+        const char* pathHint;
+    } cases[] = {
+        {"thrust", vor::kThrustSound, 162, "../resources/Explosion1.wav"},
+        {"shot", vor::kShotSound, 163, "../resources/Explosion2.wav"},
+        {"death", vor::kDeathSound, 164, "../resources/Explosion3.wav"},
+        {"pellet hits a player", vor::kPlayerHitSound, 160, "../resources/Hit_Hurt1.wav"},
+        {"pellet hits a wall", vor::kWallHitSound, 161, "../resources/Hit_Hurt2.wav"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.sound.id, c.id) << c.event;
+        EXPECT_STREQ(c.sound.pathHint, c.pathHint) << c.event;
+        EXPECT_STREQ(c.sound.type, "RZ_AUDIO") << c.event;
+    }
+}
+
 TEST_F(PlayerTest, AShotLaunchesTenPelletsFromTheMuzzleWithTheSpreadOfTheDraws) {
     const auto player = makePlayer();
     const std::vector<int> draws = drawsAfterSeed(1234, 21);
@@ -456,7 +479,7 @@ TEST_F(PlayerTest, ShotPelletsHitAnotherPlayerPushItAlongTheirFlightAndPark) {
         target->update(0.001f);
         ObjectFixture::stepPhysics(1);
     }
-    const HeardSound playerHit = testing_support::heard(assets::kHitHurt1Wav);
+    const HeardSound playerHit = testing_support::heard(vor::kPlayerHitSound);
     int parked = 0;
     for (int i = 0; i < 10; ++i)
         parked += shooter->bullets[i]->position.z == vor::kParkZ ? 1 : 0;

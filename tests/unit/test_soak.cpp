@@ -4,8 +4,8 @@
 //
 // VOR_SOAK_SECONDS sets the game time (300 s by default, `make soak` runs 3600 s) and
 // VOR_SOAK_SEED the script's seed.
-#include "named_assets.h"
 #include "objects/player.h"
+#include "objects/sound.h"
 #include "render/stats_overlay.h"
 #include "support/driven_game.h"
 #include "support/env_number.h"
@@ -32,10 +32,6 @@ using testing_support::ScriptedPlayer;
 using testing_support::VirtualGamepad;
 using testing_support::VirtualPadControls;
 using vor::GameState;
-
-constexpr int kShotSound = assets::kExplosion2Wav.id;
-constexpr int kPlayerHitSound = assets::kHitHurt1Wav.id;
-constexpr int kWallHitSound = assets::kHitHurt2Wav.id;
 
 constexpr int kStepsPerFrame = 16; // every frame of 16 or 17 ms runs 16 fixed steps of 1 ms
 // Drawing is most of a frame's cost on the software renderer, so only every few frames are
@@ -269,8 +265,9 @@ TEST(Soak, FourPlayersPlayRoundAfterRoundAndTheGameStaysWhole) {
     for (const vor::Player* p : vor::world->players)
         totalWins += p->wins;
     const testing_support::ResidentMemory atEnd = testing_support::residentMemory();
-    const long shots = game.soundStarts(kShotSound);
-    const long hits = game.soundStarts(kPlayerHitSound) + game.soundStarts(kWallHitSound);
+    const long shots = game.soundStarts(vor::kShotSound.id);
+    const long hits =
+        game.soundStarts(vor::kPlayerHitSound.id) + game.soundStarts(vor::kWallHitSound.id);
     const double wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("soak: seed %lu, %.1f s of game time in %ld frames (%ld drawn), %.1f s of wall "
@@ -280,7 +277,7 @@ TEST(Soak, FourPlayersPlayRoundAfterRoundAndTheGameStaysWhole) {
     std::printf("soak: %ld rounds played, %ld won, longest round %.1f s; %ld shots fired, %ld "
                 "pellet hits (%ld on ships, %ld on walls)\n",
                 log.roundsPlayed, log.roundsWon, log.longestPlaySteps / 1000.0, shots, hits,
-                game.soundStarts(kPlayerHitSound), game.soundStarts(kWallHitSound));
+                game.soundStarts(vor::kPlayerHitSound.id), game.soundStarts(vor::kWallHitSound.id));
     std::printf("soak: memory at the start %s; after %ld won rounds %s; at the end %s\n",
                 kib(atStart).c_str(), kWarmUpRounds, warmedUp ? kib(afterWarmUp).c_str() : "-",
                 kib(atEnd).c_str());

@@ -1,5 +1,6 @@
 // The round state machine step by step, the winner rule, the deaths that decide a round, and the
 // camera's zoom and fit.
+#include "objects/sound.h"
 #include "test_world_shell.h"
 
 #include "named_assets.h"
@@ -15,7 +16,6 @@ using world_test::WorldTest;
 constexpr int kIntro = assets::kBGIntroWav.id;
 constexpr int kFirstLoop = assets::kBG1Wav.id;
 constexpr int kLastLoop = assets::kBG8Wav.id;
-constexpr int kDeathSound = assets::kExplosion3Wav.id;
 
 class WorldRounds : public WorldTest {
 protected:
@@ -251,7 +251,7 @@ TEST_F(WorldRounds, TwoWallDeathsInOneSubstepGiveTheRoundToTheSecond) {
     EXPECT_TRUE(w->players[0]->deathPending);
     EXPECT_TRUE(w->players[1]->deathPending);
     EXPECT_TRUE(w->players[0]->alive && w->players[1]->alive);
-    EXPECT_EQ(count(kDeathSound), 2); // one death sound each, however many contact points
+    EXPECT_EQ(count(vor::kDeathSound.id), 2); // one death sound each, however many contact points
     EXPECT_EQ(w->state, vor::PLAYING);
 
     step();
@@ -262,7 +262,7 @@ TEST_F(WorldRounds, TwoWallDeathsInOneSubstepGiveTheRoundToTheSecond) {
     // Both are out of the arena, far above their spawn points.
     for (const vor::Player* p : w->players)
         EXPECT_FLOAT_EQ(p->position.z, p->spawnPosition.z + 1000);
-    EXPECT_EQ(count(kDeathSound), 2);
+    EXPECT_EQ(count(vor::kDeathSound.id), 2);
 }
 
 TEST_F(WorldRounds, TheWinnerSlidingIntoAWallAfterTheWinKeepsTheRound) {

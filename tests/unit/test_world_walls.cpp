@@ -254,7 +254,7 @@ TEST_F(ArenaWalls, PelletsThatCanHitNothingMoreReturnToThePool) {
          true},
     };
     for (const Case& c : cases) {
-        vor::dynamicsWorld->setGravity(c.gravity ? btVector3(0, -20, 0) : btVector3(0, 0, 0));
+        vor::setGravity(c.gravity);
         startPlaying();
         vor::Player* ship = w->players[0];
         for (int s = 0; s < c.shots; ++s) {
