@@ -3,7 +3,6 @@
 
 #include "platform/app_basic.h"
 
-#include <boost/signals2/connection.hpp>
 #include <cstdint>
 
 namespace fw {
