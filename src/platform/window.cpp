@@ -262,7 +262,7 @@ bool Window::pumpEvents() {
             }
             break;
         case SDL_KEYDOWN:
-            signals_->keyDown(KeyEvent(keyCodeOf(e.key.keysym.sym), e.key.repeat != 0));
+            signals_->keyDown(KeyEvent(keyCodeOf(e.key.keysym.sym)));
             break;
         case SDL_KEYUP:
             signals_->keyUp(KeyEvent(keyCodeOf(e.key.keysym.sym)));
