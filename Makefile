@@ -35,4 +35,4 @@ fuzz: deps
 # The soak test for an hour of game time (SOAK_SECONDS to change it); prints rounds, shots, hits
 # and memory.
 soak: build
-	@VOR_SOAK_SECONDS=$(or $(SOAK_SECONDS),3600) tests/with-xvfb ./$(BUILD)/test_soak
+	@VOR_SOAK_SECONDS=$(or $(SOAK_SECONDS),3600) tests/with-xvfb --x11 ./$(BUILD)/test_soak

@@ -9,6 +9,8 @@
 #include "platform/console.h"
 #include "world/world.h"
 
+#include <set>
+
 namespace vor {
 
 std::map<std::uint32_t, Input*> padInputs;
@@ -22,9 +24,43 @@ constexpr std::uint32_t kTurnAxis = 0;     // the left stick's X
 constexpr float kDeadZone = 0.2f;
 // A stick pushed fully to one side turns as fast as the turn keys (rad/s).
 constexpr float kStickTurnRate = 5;
+// Devices whose turning stick was last reported outside the dead zone: only a stick coming back
+// from there stops the turn.
+std::set<std::uint32_t> sticksOut;
+
 // The Input bound to a device; a device that was refused reads as null.
 Input* inputOf(GamepadDevice* device) {
     return padInputs[device->device_id];
+}
+
+// Whether the device layer still holds the device: a removed one leaves it once its removal has
+// been dispatched.
+bool attached(std::uint32_t deviceId) {
+    for (std::uint32_t i = 0; i < pad_device_count; ++i) {
+        if (pad_devices[i]->device_id == deviceId)
+            return true;
+    }
+    return false;
+}
+
+// The slot (0 to 3) whose Input this is, or kMaxPlayers for none.
+std::size_t slotOf(const Input* in) {
+    std::size_t slot = 0;
+    while (slot < kMaxPlayers && playerInputs[slot] != in)
+        ++slot;
+    return slot;
+}
+
+// The entry of the lowest slot whose pad has been removed, or the end when every place a pad
+// took is held. Refused devices hold no place.
+std::map<std::uint32_t, Input*>::iterator lowestFreePlace() {
+    auto lowest = padInputs.end();
+    for (auto it = padInputs.begin(); it != padInputs.end(); ++it) {
+        if (it->second && !attached(it->first) &&
+            (lowest == padInputs.end() || slotOf(it->second) < slotOf(lowest->second)))
+            lowest = it;
+    }
+    return lowest;
 }
 
 // A stick value that turns the player; NaN does not.
@@ -69,6 +105,17 @@ bool onPadAttached(void*, const char*, void* event_data, void*) {
     d->register_listener(d, GAMEPAD_EVENT_BUTTON_UP, onPadButtonUp, device);
     d->register_listener(d, GAMEPAD_EVENT_AXIS_MOVED, onPadAxisMoved, device);
 
+    // A pad that comes back, or another in its place, drives the slot a removed pad left, so a
+    // wireless pad that drops out now and then stays its player's and makes no new ship. The
+    // entry moves to the new device, which keeps one entry per place for the count below.
+    const auto place = lowestFreePlace();
+    if (place != padInputs.end()) {
+        Input* in = place->second;
+        padInputs.erase(place);
+        padInputs[device->device_id] = in;
+        return true;
+    }
+
     const std::size_t n = padInputs.size();
     if (n < 2) {
         // The first two gamepads join the keyboard players.
@@ -85,7 +132,8 @@ bool onPadAttached(void*, const char*, void* event_data, void*) {
 // An unplugged pad sends no releases of its own, so what it held is let go here, as its buttons
 // coming up and its stick returning to the centre would: otherwise its thrust or turn stays held
 // until a key of the same slot lets go, and for good on slots 3 and 4. Only what this device held
-// is released; its entry, its Input and that Input's player stay.
+// is released; its entry, its Input and that Input's player stay, the entry as the place the
+// next pad to attach takes.
 bool onPadRemoved(void*, const char*, void* event_data, void*) {
     auto* device = static_cast<GamepadDevice*>(event_data);
     Input* in = inputOf(device);
@@ -95,8 +143,7 @@ bool onPadRemoved(void*, const char*, void* event_data, void*) {
         if (device->button_states[button])
             releaseButton(in, button);
     }
-    if (static_cast<std::int32_t>(kTurnAxis) < device->num_axes &&
-        turns(device->axis_states[kTurnAxis]))
+    if (sticksOut.erase(device->device_id))
         centreStick(in);
     return true;
 }
@@ -132,11 +179,16 @@ bool onPadAxisMoved(void*, const char*, void* event_data, void*) {
     if (!in || e->axis_id != kTurnAxis)
         return true;
     const float v = e->value;
-    if (turns(v))
+    if (turns(v)) {
         in->player->physicsBody->rigidBody->setAngularVelocity(
             btVector3(0, 0, -kStickTurnRate * v));
-    else
-        centreStick(in); // also for a value that is not a number
+        sticksOut.insert(e->device->device_id);
+    } else if (sticksOut.erase(e->device->device_id)) {
+        // Only a stick coming back stops the turn. A stick at rest still reports a few units
+        // either way inside the dead zone, and those must not take the turn from the keyboard
+        // player of the same slot. A value that is not a number counts as inside.
+        centreStick(in);
+    }
     return true;
 }
 

@@ -8,8 +8,11 @@ namespace vor {
 
 class Input;
 
-// Device id to the Input it drives. Entries are never removed: a device unplugged and plugged in
-// again is a new device and is bound by the count of entries like any other.
+// Device id to the Input it drives, one entry for each slot a pad has taken. A removed device
+// keeps its entry as the free place of its slot; a pad that attaches takes the lowest free place
+// (the entry moves to the new device id), and only with none free is it bound by the count of
+// entries: slots 1 and 2, then new players 3 and 4, then refused. A refused device's entry, if it
+// has one, holds null.
 extern std::map<std::uint32_t, Input*> padInputs;
 
 // Registers the attach and removal callbacks and runs the first detection, so gamepads present

@@ -58,6 +58,7 @@ int launch(std::shared_ptr<AppBasic> app, std::shared_ptr<RendererGl> renderer,
            const std::string& name) {
     // First of all: the window, the sound and the driver threads all open descriptors.
     openStandardDescriptors();
+    ignoreBrokenPipes();
     using clock = std::chrono::steady_clock;
     try {
         app->open(*renderer, name);

@@ -1,7 +1,9 @@
-// standard_descriptors.cpp -- /dev/null on whichever standard descriptor the caller left closed.
+// standard_descriptors.cpp -- /dev/null on whichever standard descriptor the caller left closed;
+// no death by a closed pipe.
 #include "platform/standard_descriptors.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,6 +18,10 @@ void openStandardDescriptors() {
         if (open("/dev/null", O_RDWR) < 0)
             return;
     }
+}
+
+void ignoreBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 } // namespace fw

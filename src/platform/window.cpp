@@ -26,7 +26,27 @@ SDL_Window* sdl(void* w) {
     return static_cast<SDL_Window*>(w);
 }
 
-int keyCodeOf(SDL_Keycode key) {
+// Letters and digits are read by where they sit, as the key in that place is named on a US
+// keyboard: players share one keyboard and find their keys by place, and on many layouts (Russian,
+// Greek, French) those places give other characters.
+int positionCodeOf(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return 'a' + (scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return '1' + (scancode - SDL_SCANCODE_1);
+    if (scancode == SDL_SCANCODE_0)
+        return '0';
+    return 0;
+}
+
+bool isLetterOrDigit(SDL_Keycode key) {
+    return (key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9);
+}
+
+int keyCodeOf(const SDL_Keysym& keysym) {
+    if (const int code = positionCodeOf(keysym.scancode))
+        return code;
+    const SDL_Keycode key = keysym.sym;
     switch (key) {
     case SDLK_UP:
         return KEY_UP;
@@ -39,6 +59,10 @@ int keyCodeOf(SDL_Keycode key) {
     default:
         break;
     }
+    // A letter or digit in some other place (W where a US keyboard has its comma, on Dvorak) would
+    // act as a second copy of the key in that letter's place.
+    if (isLetterOrDigit(key))
+        return KEY_OTHER_BASE + keysym.scancode;
     // SDL gives printable keys their (lower-case) character code and the rest a scancode with
     // bit 30 set; the latter are moved above every ASCII code so a keypad digit never reads as
     // the digit itself.
@@ -262,10 +286,10 @@ bool Window::pumpEvents() {
             }
             break;
         case SDL_KEYDOWN:
-            signals_->keyDown(KeyEvent(keyCodeOf(e.key.keysym.sym)));
+            signals_->keyDown(KeyEvent(keyCodeOf(e.key.keysym)));
             break;
         case SDL_KEYUP:
-            signals_->keyUp(KeyEvent(keyCodeOf(e.key.keysym.sym)));
+            signals_->keyUp(KeyEvent(keyCodeOf(e.key.keysym)));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID)

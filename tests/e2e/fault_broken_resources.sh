@@ -2,7 +2,7 @@
 # loader's or the decoder's message on stderr and exit status 1: no hang, no signal, no core.
 set -u
 . "$(dirname "$0")/lib/game.sh"
-dir=$(dirname "$1")
+dir=$(dirname "$GAME_EXE")
 
 # build name | what stderr must say
 cases=(
@@ -19,7 +19,7 @@ for c in "${cases[@]}"; do
     message=${c#*|}
     exe="$dir/vor_fault_$name"
     [ -x "$exe" ] || fail "no $exe: tests/faults is not part of the build"
-    GAME_LOG=$(mktemp)
+    GAME_LOG="$SCRATCH/$name.stderr"
     SDL_AUDIODRIVER=dummy timeout $((HANG_LIMIT * TIME_SCALE)) "$exe" 2>"$GAME_LOG"
     status=$?
     # 124 is the timeout's; a signal (and with it a core dump) gives 128 and more.
@@ -29,7 +29,6 @@ for c in "${cases[@]}"; do
         fail "$name: the failure path itself went wrong"
     fi
     echo "$name: $(grep -F -- "$message" "$GAME_LOG")"
-    rm -f "$GAME_LOG"
 done
 GAME_LOG=""
 echo "PASS"

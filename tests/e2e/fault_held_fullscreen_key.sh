@@ -2,19 +2,14 @@
 # behind the key, so once it is let go, Escape still ends the game promptly.
 set -u
 . "$(dirname "$0")/lib/game.sh"
-exe=$1
 export SDL_AUDIODRIVER=dummy
 
-start_game "$exe"
+start_game
 win=$(wait_window)
 xdotool windowfocus "$win" 2>/dev/null
 # The keys reach the game: G shows the options panel (a bound for a very busy machine only).
 xdotool key g
-deadline=$((SECONDS + 30 * TIME_SCALE))
-until [ "$(pixel 15 30)" != "178,178,178" ]; do
-    [ $SECONDS -gt $deadline ] && fail "no options panel after G"
-    sleep 0.1
-done
+wait_until 30 options_panel_shown || fail "no options panel after G"
 # A key-down every 40 ms for 10 s, the X server's usual repeat rate, whatever its own repeat
 # settings are; the key comes up once at the end.
 xdotool keydown --delay 40 $(printf 'f %.0s' $(seq 1 250))

@@ -3,25 +3,11 @@
 # that draws into memory on purpose still gets it.
 set -u
 . "$(dirname "$0")/lib/game.sh"
-exe=$1
 export SDL_AUDIODRIVER=dummy
 # An empty runtime directory, so that no Wayland compositor of the machine is found by its
 # default socket name.
-runtime=$(mktemp -d)
-trap 'rm -rf "$runtime"' EXIT
-export XDG_RUNTIME_DIR=$runtime
-
-# Waits up to $1 seconds for the game to end by itself; its exit status goes to $status.
-wait_end() {
-    local deadline=$((SECONDS + $1 * TIME_SCALE))
-    while kill -0 "$GAME_PID" 2>/dev/null; do
-        [ $SECONDS -gt $deadline ] && fail "still running $1 s after the start"
-        sleep 0.05
-    done
-    wait "$GAME_PID"
-    status=$?
-    GAME_PID=""
-}
+export XDG_RUNTIME_DIR="$SCRATCH/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # DISPLAY to give (- for none) | words the one line must hold
 cases=(
@@ -32,9 +18,9 @@ unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 for row in "${cases[@]}"; do
     display=${row%%|*}
     if [ "$display" = - ]; then unset DISPLAY; else export DISPLAY=$display; fi
-    start_game "$exe"
-    wait_end 5
-    [ "$status" -eq 1 ] || fail "DISPLAY $display: exit status $status, not 1"
+    start_game
+    wait_game_end $HANG_LIMIT "after the start with DISPLAY $display"
+    [ "$GAME_STATUS" -eq 1 ] || fail "DISPLAY $display: exit status $GAME_STATUS, not 1"
     [ "$(wc -l <"$GAME_LOG")" -eq 1 ] || fail "DISPLAY $display: not one line on stderr"
     grep -qi "no display" "$GAME_LOG" || fail "DISPLAY $display: the line does not say it"
     for word in ${row#*|}; do
@@ -46,9 +32,14 @@ done
 # Asked for by name, the memory-only driver runs the game, which quits cleanly as ever.
 unset DISPLAY
 export SDL_VIDEODRIVER=offscreen
-start_game "$exe"
-sleep $((3 * TIME_SCALE))
-kill -0 "$GAME_PID" 2>/dev/null || fail "offscreen on request: the game ended"
-stop_game TERM 2
+# Nothing shows, but the GL driver that the game loads once it has its window tells that it got
+# past the check for a display.
+gl_driver_loaded() {
+    game_running || fail "offscreen on request: the game ended"
+    grep -q "/dri/" "/proc/$GAME_PID/maps" 2>/dev/null
+}
+start_game
+wait_until $HANG_LIMIT gl_driver_loaded || fail "offscreen on request: no GL driver loaded"
+stop_game TERM $HANG_LIMIT
 echo "offscreen on request: ran and quit"
 echo "PASS"

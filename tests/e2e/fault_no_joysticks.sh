@@ -2,7 +2,7 @@
 # with the keyboard and quits cleanly on Escape.
 set -u
 . "$(dirname "$0")/lib/game.sh"
-exe="$(dirname "$1")/vor_fault_no_joysticks"
+exe="$(dirname "$GAME_EXE")/vor_fault_no_joysticks"
 [ -x "$exe" ] || fail "no $exe: tests/faults is not part of the build"
 export SDL_AUDIODRIVER=dummy
 

@@ -6,21 +6,19 @@ set -u
 . "$(dirname "$0")/lib/game.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ "${1:-}" != --inner ]; then
-    probe="$(dirname "$1")/vor_fault_window_samples"
+probe="$(dirname "$GAME_EXE")/vor_fault_window_samples"
+if [ "${2:-}" != --inner ]; then
     [ -x "$probe" ] || fail "no $probe: tests/faults is not part of the build"
     samples=$("$probe") || fail "the probe opened no window"
     [ "$samples" -gt 0 ] || fail "the ordinary server already offers no multisampling ($samples)"
-    GALLIUM_DRIVER=softpipe exec "$here/../with-xvfb" env -u GALLIUM_DRIVER \
-        bash "$0" --inner "$1" "$probe"
+    GALLIUM_DRIVER=softpipe "$here/../with-xvfb" env -u GALLIUM_DRIVER bash "$0" "$GAME_EXE" --inner
+    exit
 fi
-exe=$2
-probe=$3
 samples=$("$probe") || fail "the probe opened no window"
 [ "$samples" = 0 ] || fail "this server still gives $samples samples"
 export SDL_AUDIODRIVER=dummy
 
-start_game "$exe"
+start_game
 win=$(wait_window)
 geometry=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "1280x720" ] || fail "window is $geometry"

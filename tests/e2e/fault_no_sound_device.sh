@@ -3,7 +3,6 @@
 # driver (ALSA, which finds no card here) and once with a driver that does not exist.
 set -u
 . "$(dirname "$0")/lib/game.sh"
-exe=$1
 
 walls_gone() {
     local red
@@ -18,7 +17,7 @@ for driver in default nonexistent; do
     else
         export SDL_AUDIODRIVER=$driver
     fi
-    start_game "$exe"
+    start_game
     wait_window >/dev/null
     # The intro starts as READY begins; the camera zooms in after it, until the red walls have
     # left the view.

@@ -2,11 +2,10 @@
 # keeps running and drawing and quits cleanly on Escape.
 set -u
 . "$(dirname "$0")/lib/game.sh"
-exe=$1
 export SDL_AUDIODRIVER=dummy
 
 sizes=("640 360" "1920 1080" "300 200" "1 1" "1280 100" "100 720" "2000 50" "1280 720")
-start_game "$exe"
+start_game
 win=$(wait_window)
 for round in 1 2 3; do
     for size in "${sizes[@]}"; do

@@ -3,26 +3,22 @@
 # Escape quits.
 set -u
 . "$(dirname "$0")/lib/game.sh"
-exe=$1
-generated="$(dirname "$exe")/generated"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # Pixels of a region darker than the grey floor: the grid lines, or nothing.
 dark_pixels() { # X Y W H
-    import -window root "$work/shot.png"
-    convert "$work/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace gray \
+    import -window root "$SCRATCH/shot.png"
+    convert "$SCRATCH/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace gray \
         -threshold 40% -negate -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 # Which digit a score box shows: the digit picture that, laid over the box, changes it least.
 digit_in() { # SHOT X Y SIZE
     local best="" best_diff=""
-    convert "$1" -crop "${4}x${4}+${2}+${3}" +repage "$work/box.png"
+    convert "$1" -crop "${4}x${4}+${2}+${3}" +repage "$SCRATCH/box.png"
     for d in 0 1 2 3 4 5 6 7 8 9; do
         local diff
-        diff=$(convert "$work/box.png" \( "$generated/s$d.png" -filter point -resize "${4}x${4}" \) \
-            -composite "$work/box.png" -fuzz 8% -metric AE -compare -format '%[distortion]' info: 2>/dev/null)
+        diff=$(convert "$SCRATCH/box.png" \( "$GENERATED/s$d.png" -filter point -resize "${4}x${4}" \) \
+            -composite "$SCRATCH/box.png" -fuzz 8% -metric AE -compare -format '%[distortion]' info: 2>/dev/null)
         if [ -z "$best_diff" ] || [ "${diff%.*}" -lt "${best_diff%.*}" ]; then
             best=$d best_diff=$diff
         fi
@@ -34,15 +30,14 @@ score_at() { # SHOT X Y -> three digits of 80-pixel boxes from (X, Y)
     echo "$(digit_in "$1" "$2" "$3" 80)$(digit_in "$1" $(($2 + 80)) "$3" 80)$(digit_in "$1" $(($2 + 160)) "$3" 80)"
 }
 
-SDL_AUDIODRIVER=dummy start_game "$exe"
+SDL_AUDIODRIVER=dummy start_game
 win=$(wait_window)
 
 # The options panel during the title, when the grid shows in full.
 [ "$(dark_pixels 400 200 480 80)" -gt 100 ] || fail "no grid under the title"
 xdotool key g
 # A click counts only where the panel has been drawn; slow builds take a while to draw it.
-panel_shown() { [ "$(pixel 15 30)" != "178,178,178" ]; }
-wait_until $HANG_LIMIT panel_shown || fail "no options panel after G"
+wait_until $HANG_LIMIT options_panel_shown || fail "no options panel after G"
 xdotool mousemove 100 49 click 1
 grid_gone() { [ "$(dark_pixels 400 200 480 80)" -eq 0 ]; }
 wait_until $HANG_LIMIT grid_gone || fail "the grid still shows after the click"
@@ -72,10 +67,10 @@ wait_until $HANG_LIMIT banner_is p2_wins.png || fail "no 'player 2 wins' banner"
 xdotool keyup Up
 # The scores from the very picture that showed the banner: the winner's state lasts three seconds
 # of game time, but a loaded machine may leave a script longer than that between two commands.
-cp "$BANNER_SHOT" "$work/win.png"
-[ -n "${KEEP_SHOTS:-}" ] && cp "$work/win.png" "$KEEP_SHOTS/"
-[ "$(score_at "$work/win.png" 1020 620)" = "001" ] || fail "bottom right shows $(score_at "$work/win.png" 1020 620)"
-[ "$(score_at "$work/win.png" 20 20)" = "000" ] || fail "top left shows $(score_at "$work/win.png" 20 20)"
+cp "$BANNER_SHOT" "$SCRATCH/win.png"
+[ -n "${KEEP_SHOTS:-}" ] && cp "$SCRATCH/win.png" "$KEEP_SHOTS/"
+[ "$(score_at "$SCRATCH/win.png" 1020 620)" = "001" ] || fail "bottom right shows $(score_at "$SCRATCH/win.png" 1020 620)"
+[ "$(score_at "$SCRATCH/win.png" 20 20)" = "000" ] || fail "top left shows $(score_at "$SCRATCH/win.png" 20 20)"
 
 # A new round follows.
 wait_until $HANG_LIMIT banner_is ready.png || fail "no new round after the win"

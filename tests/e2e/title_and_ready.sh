@@ -7,43 +7,20 @@
 # Set KEEP_SHOTS=DIR to keep the screenshots.
 set -u
 . "$(dirname "$0")/lib/game.sh"
-exe=$1
-generated="$(dirname "$exe")/generated"
-[ -f "$generated/player.png" ] || fail "no generated pictures next to $exe"
+[ -f "$GENERATED/player.png" ] || fail "no generated pictures next to $GAME_EXE"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-shots=${KEEP_SHOTS:-$work}
+shots=${KEEP_SHOTS:-$SCRATCH}
 mkdir -p "$shots"
 
 # The colours that tell the pictures apart on screen, taken from the generated pictures: the
 # most frequent opaque colour of a banner, every opaque colour of the resting ship's cell, and
 # its most frequent blue (the cockpit, at the ship's nose).
-# ImageMagick's histogram and txt lines read "COUNT-OR-X,Y: (R,G,B,A) #RRGGBBAA ...".
-opaque_colours() { # FILE [CROP] -> "#RRGGBB count r g b" lines, most frequent first
-    convert "$1" ${2:+-crop "$2" +repage} -format %c histogram:info: |
-        awk '{ t = $2; gsub(/[()]/, "", t); split(t, c, ",");
-               if (c[4] == 255) print substr($3, 1, 7), $1 + 0, c[1], c[2], c[3] }' |
-        sort -k2,2nr
-}
-title_colour=$(opaque_colours "$generated/title.png" | head -n1 | cut -d' ' -f1)
-ready_colour=$(opaque_colours "$generated/ready.png" | head -n1 | cut -d' ' -f1)
-ship_cell=32x32+0+128 # cell 32: column 0, row 4 of 32-pixel cells
-ship_colours=$(opaque_colours "$generated/player.png" "$ship_cell" | cut -d' ' -f1 | tr '\n' ' ')
-cockpit_colour=$(opaque_colours "$generated/player.png" "$ship_cell" |
-    awk '$5 > $3 + 100 { print $1; exit }')
+title_colour=$(opaque_colours "$GENERATED/title.png" | head -n1 | cut -d' ' -f1)
+ready_colour=$(opaque_colours "$GENERATED/ready.png" | head -n1 | cut -d' ' -f1)
+ship_colours=$(ship_colours)
+cockpit_colour=$(cockpit_colour)
 [ -n "$title_colour" ] && [ -n "$ready_colour" ] && [ -n "$cockpit_colour" ] || fail "no marker colours"
 
-# Pixels of a screenshot region in any of the colours: prints "count meanX meanY" in window pixels.
-pixels_in() { # FILE X Y W H COLOURS...
-    local file=$1 x=$2 y=$3 w=$4 h=$5
-    shift 5
-    convert "$file" -crop "${w}x${h}+${x}+${y}" +repage txt:- |
-        awk -v ox="$x" -v oy="$y" -v colours="$*" '
-            BEGIN { n = split(colours, c, " "); for (i = 1; i <= n; i++) want[c[i]] = 1 }
-            NR > 1 && (substr($3, 1, 7) in want) { split($1, p, "[,:]"); k++; sx += p[1]; sy += p[2] }
-            END { if (k) printf "%d %.1f %.1f\n", k, ox + sx / k, oy + sy / k; else print "0 0 0" }'
-}
 count_of() { echo "$1" | cut -d' ' -f1; }
 # Just the count, from the histogram, which is much quicker than listing every pixel.
 count_in() { # FILE X Y W H COLOURS...
@@ -59,12 +36,12 @@ count_in() { # FILE X Y W H COLOURS...
 # The banner's rectangle at 1280 by 720.
 banner="352 288 576 144"
 
-capture="$work/audio.raw"
+capture="$SCRATCH/audio.raw"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
 # Whether the capture holds anything but silence so far.
 heard() { [ -f "$capture" ] && [ "$(tr -d '\000' <"$capture" | head -c 1 | wc -c)" -gt 0 ]; }
 
-start_game "$exe"
+start_game
 wait_window >/dev/null
 
 # The title, with the camera at its farthest: the arena's red walls in view. Nothing is heard until
@@ -76,16 +53,16 @@ title_shots=0
 ready_after_title() {
     local was_heard=no
     heard && was_heard=yes
-    screenshot "$work/poll.png"
-    if [ "$(count_in "$work/poll.png" $banner "$ready_colour")" -gt 500 ]; then
-        cp "$work/poll.png" "$shots/ready_start.png"
+    screenshot "$SCRATCH/poll.png"
+    if [ "$(count_in "$SCRATCH/poll.png" $banner "$ready_colour")" -gt 500 ]; then
+        cp "$SCRATCH/poll.png" "$shots/ready_start.png"
         return 0
     fi
-    [ "$(count_in "$work/poll.png" $banner "$title_colour")" -gt 500 ] ||
+    [ "$(count_in "$SCRATCH/poll.png" $banner "$title_colour")" -gt 500 ] ||
         fail "neither the title nor the ready banner shows"
     [ "$was_heard" = no ] || fail "sound during the title"
     if [ $title_shots -eq 0 ]; then
-        cp "$work/poll.png" "$shots/title.png"
+        cp "$SCRATCH/poll.png" "$shots/title.png"
         [ "$(count_in "$shots/title.png" 0 0 1280 720 "#FF0000")" -gt 1000 ] ||
             fail "no walls in view during the title"
     fi
@@ -100,8 +77,8 @@ echo "the title in $title_shots screenshots, in silence, then the ready banner"
 # The intro is heard while the ready banner shows: READY lasts until a start request, and nobody
 # presses anything here.
 wait_until $HANG_LIMIT heard || fail "silence $((HANG_LIMIT * TIME_SCALE)) s after the ready banner appeared"
-screenshot "$work/heard.png"
-[ "$(count_in "$work/heard.png" $banner "$ready_colour")" -gt 500 ] ||
+screenshot "$SCRATCH/heard.png"
+[ "$(count_in "$SCRATCH/heard.png" $banner "$ready_colour")" -gt 500 ] ||
     fail "the ready banner went away before the music was heard"
 echo "music heard with the ready banner"
 

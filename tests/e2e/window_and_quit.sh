@@ -1,10 +1,9 @@
 # The real executable opens a 1280x720 window cleared to grey and ends cleanly on a quit request.
 set -u
 . "$(dirname "$0")/lib/game.sh"
-exe=$1
 
 for how in TERM INT; do
-    start_game "$exe"
+    start_game
     win=$(wait_window)
     geometry=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
     [ "$geometry" = "1280x720" ] || fail "window is $geometry"

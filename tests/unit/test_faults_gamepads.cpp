@@ -1,6 +1,9 @@
-// test_faults_gamepads.cpp -- 200 gamepads plugged in and out through SDL while a round is played:
-// the first four join or add players, every later one is refused with the console line and its
-// buttons do nothing, the game stays whole, and it quits on Escape.
+// test_faults_gamepads.cpp -- 200 gamepads plugged in and out through SDL while a round is played,
+// ten at a time: in each wave four drive the four players (the first wave's join or add them,
+// later waves' take the places the last one left), the other six are refused with the console
+// line and their buttons do nothing, the game stays whole, and it quits on Escape.
+#include "app/app.h"
+#include "controls/input.h"
 #include "gamepad/gamepad_device.h"
 #include "named_assets.h"
 #include "objects/player.h"
@@ -10,8 +13,10 @@
 #include "support/virtual_gamepad.h"
 #include "world/world.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,13 +68,35 @@ protected:
         ASSERT_EQ(vor::world->state, vor::PLAYING);
     }
 
+    // The slot (1 to 4) whose Input a shoot press of the pad holds, 0 for none, -1 for several.
+    static int slotDrivenBy(VirtualGamepad& pad) {
+        int slot = 0;
+        pad.button(VirtualGamepad::kShootButton, true);
+        SDL_Delay(2); // SDL's state is read anew at most once per millisecond
+        vor::pads_poll();
+        for (int i = 0; i < 4; ++i) {
+            if (vor::playerInputs[i] && vor::playerInputs[i]->shootHeld)
+                slot = slot == 0 ? i + 1 : -1;
+        }
+        pad.button(VirtualGamepad::kShootButton, false);
+        SDL_Delay(2);
+        vor::pads_poll();
+        return slot;
+    }
+
+    static void press(VirtualGamepad& pad, bool down) {
+        pad.button(VirtualGamepad::kThrustButton, down);
+        pad.button(VirtualGamepad::kShootButton, down);
+        pad.axis(VirtualGamepad::kTurnAxis, down ? 32767 : 0);
+    }
+
     testing_support::DrivenGame game;
 };
 
 TEST_F(ManyGamepads, TwoHundredComeAndGoDuringPlayAndOnlyFourArePlayers) {
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     const std::uint32_t firstDeviceId = vor::next_device_id;
-    long boundPresses = 0;   // sounds started by the presses of the first wave's pads
+    long boundPresses = 0;   // sounds started by the presses of the first wave's bound pads
     long refusedPresses = 0; // sounds started while only refused pads were pressed
 
     testing::internal::CaptureStderr();
@@ -80,24 +107,35 @@ TEST_F(ManyGamepads, TwoHundredComeAndGoDuringPlayAndOnlyFourArePlayers) {
             ASSERT_TRUE(pads.back()->plugged()) << "pad " << wave * kPadsPerWave + i;
         }
         ASSERT_NO_FATAL_FAILURE(run(4));
-        const long soundsBefore = game.soundStarts(kShotSound) + game.soundStarts(kThrustSound);
+        std::vector<VirtualGamepad*> bound, refused;
+        std::vector<int> slots;
         for (auto& pad : pads) {
-            pad->button(VirtualGamepad::kThrustButton, true);
-            pad->button(VirtualGamepad::kShootButton, true);
-            pad->axis(VirtualGamepad::kTurnAxis, 32767);
+            const int slot = slotDrivenBy(*pad);
+            (slot == 0 ? refused : bound).push_back(pad.get());
+            if (slot != 0)
+                slots.push_back(slot);
         }
+        std::sort(slots.begin(), slots.end());
+        ASSERT_EQ(slots, (std::vector<int>{1, 2, 3, 4})) << "wave " << wave;
+
+        const auto soundsNow = [&] {
+            return game.soundStarts(kShotSound) + game.soundStarts(kThrustSound);
+        };
+        long before = soundsNow();
+        for (VirtualGamepad* pad : refused)
+            press(*pad, true);
         ASSERT_NO_FATAL_FAILURE(run(4));
-        for (auto& pad : pads) {
-            pad->button(VirtualGamepad::kThrustButton, false);
-            pad->button(VirtualGamepad::kShootButton, false);
-            pad->axis(VirtualGamepad::kTurnAxis, 0);
-        }
+        refusedPresses += soundsNow() - before;
+        // The first wave's bound pads press right after the start, while every player lives.
+        before = soundsNow();
+        for (VirtualGamepad* pad : bound)
+            press(*pad, true);
+        ASSERT_NO_FATAL_FAILURE(run(4));
+        if (wave == 0)
+            boundPresses = soundsNow() - before;
+        for (auto& pad : pads)
+            press(*pad, false);
         ASSERT_NO_FATAL_FAILURE(run(2));
-        // The first wave's first four pads drive players; from the second wave on every pad is
-        // one of the refused.
-        const long started =
-            game.soundStarts(kShotSound) + game.soundStarts(kThrustSound) - soundsBefore;
-        (wave == 0 ? boundPresses : refusedPresses) += started;
         pads.clear();
         ASSERT_NO_FATAL_FAILURE(run(4));
     }
@@ -106,7 +144,7 @@ TEST_F(ManyGamepads, TwoHundredComeAndGoDuringPlayAndOnlyFourArePlayers) {
     EXPECT_EQ(vor::next_device_id - firstDeviceId, static_cast<std::uint32_t>(kPads))
         << "every pad attached once";
     EXPECT_EQ(vor::pad_device_count, 0u) << "every pad was removed again";
-    EXPECT_EQ(occurrences(console, kRefusal), kPads - 4);
+    EXPECT_EQ(occurrences(console, kRefusal), kPads - 4 * (kPads / kPadsPerWave));
     ASSERT_EQ(vor::world->players.size(), 4u);
     EXPECT_GT(boundPresses, 0) << "the pads that joined the players did not reach them";
     EXPECT_EQ(refusedPresses, 0);

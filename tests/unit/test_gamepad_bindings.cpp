@@ -1,5 +1,6 @@
 // Gamepads bound to players: the first two join the keyboard players, the third and fourth add
-// players, a fifth is refused; thrust, shoot and the turning stick.
+// players, a fifth is refused, and a pad that attaches takes the place a removed one left;
+// thrust, shoot and the turning stick.
 #include "controls/gamepad_bindings.h"
 #include "controls/input.h"
 #include "gamepad/gamepad_device.h"
@@ -17,6 +18,9 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <sstream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -153,32 +157,48 @@ TEST_F(TwoPadsAtStart, ButtonsDriveThrustAndShootByTheirPressRules) {
     EXPECT_TRUE(sounds.empty());
 }
 
-TEST_F(TwoPadsAtStart, TheStickTurnsOutsideTheDeadZone) {
+TEST_F(TwoPadsAtStart, TheStickTurnsOutsideTheDeadZoneAndStopsOnlyWhenItComesBack) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kKept = 3; // the spin set before the second value, when nothing changes it
     struct Case {
-        float value;
+        float from, to;
         float spin;
         bool clearsFlags;
     } cases[] = {
-        {1.0f, -5.0f, false},
-        {0.2f, -1.0f, false},
-        {-0.2f, 1.0f, false},
-        {0.19999f, 0, true},
-        {-0.19999f, 0, true},
-        {0, 0, true},
-        {std::numeric_limits<float>::quiet_NaN(), 0, true},
+        // Outside, both bounds included: the stick sets the turn and leaves the flags.
+        {0, 1.0f, -5.0f, false},
+        {0, 0.2f, -1.0f, false},
+        {0, -0.2f, 1.0f, false},
+        {1.0f, -1.0f, 5.0f, false},
+        // Back from outside: the turn stops and a held turn key stops turning too.
+        {1.0f, 0.19999f, 0, true},
+        {0.2f, -0.19999f, 0, true},
+        {-0.5f, 0, 0, true},
+        {-1.0f, kNaN, 0, true},
+        // Inside and staying there: nothing changes.
+        {0, 0.19999f, kKept, false},
+        {0.1f, -0.19999f, kKept, false},
+        {0.00002f, 0.00003f, kKept, false},
+        {0, kNaN, kKept, false},
+        {kNaN, 0.1f, kKept, false},
     };
     for (const Case& c : cases) {
-        w->players[0]->physicsBody->rigidBody->setAngularVelocity(btVector3(0, 0, 3));
+        vor::GamepadAxisEvent from{device(0), 0, 0, c.from};
+        vor::onPadAxisMoved(nullptr, vor::GAMEPAD_EVENT_AXIS_MOVED, &from, device(0));
+        w->players[0]->physicsBody->rigidBody->setAngularVelocity(btVector3(0, 0, kKept));
         vor::playerInputs[0]->turnLeft = true;
-        vor::GamepadAxisEvent e{device(0), 0, 0, c.value};
-        vor::onPadAxisMoved(nullptr, vor::GAMEPAD_EVENT_AXIS_MOVED, &e, device(0));
-        EXPECT_FLOAT_EQ(spinOf(0), c.spin) << c.value;
-        EXPECT_EQ(vor::playerInputs[0]->turnLeft, !c.clearsFlags) << c.value;
+        vor::GamepadAxisEvent to{device(0), 0, 0, c.to};
+        vor::onPadAxisMoved(nullptr, vor::GAMEPAD_EVENT_AXIS_MOVED, &to, device(0));
+        EXPECT_FLOAT_EQ(spinOf(0), c.spin) << c.from << " to " << c.to;
+        EXPECT_EQ(vor::playerInputs[0]->turnLeft, !c.clearsFlags) << c.from << " to " << c.to;
     }
-    // The Y axis does nothing.
-    vor::GamepadAxisEvent y{device(0), 0, 1, 1.0f};
-    vor::onPadAxisMoved(nullptr, vor::GAMEPAD_EVENT_AXIS_MOVED, &y, device(0));
-    EXPECT_FLOAT_EQ(spinOf(0), 0);
+    // The Y axis does nothing, not even pushed out and back.
+    for (float value : {1.0f, 0.0f}) {
+        vor::GamepadAxisEvent y{device(0), 0, 1, value};
+        vor::onPadAxisMoved(nullptr, vor::GAMEPAD_EVENT_AXIS_MOVED, &y, device(0));
+    }
+    EXPECT_FLOAT_EQ(spinOf(0), kKept);
+    EXPECT_TRUE(vor::playerInputs[0]->turnLeft);
 
     // Through the device layer: the stick pushed fully right reads +1 and turns clockwise.
     joysticks.read(0).dwXpos = 65535;
@@ -213,19 +233,6 @@ TEST_F(GamepadBindingsTest, LaterPadsAddPlayersUpToFourAndTheFifthIsRefused) {
     press(4, 0, true);
     press(4, 2, true);
     EXPECT_TRUE(sounds.empty());
-}
-
-TEST_F(GamepadBindingsTest, ARepluggedPadIsANewDeviceBoundByTheCount) {
-    plug(0);
-    plug(1);
-    detect();
-    joysticks.unplug(0);
-    vor::pads_poll();
-    plug(0);
-    detect();
-    // Two bindings existed, so the same physical pad now makes player 3.
-    EXPECT_EQ(w->players.size(), 3u);
-    EXPECT_EQ(vor::padInputs.size(), 3u);
 }
 
 // Four pads, thrust, shoot and the stick held on each, then pulled out one at a time: each
@@ -264,12 +271,6 @@ TEST_F(FourPadsAtStart, APadUnpluggedWhileHeldLetsGoOfWhatItHeld) {
     EXPECT_EQ(vor::padInputs, bindings);
     EXPECT_EQ(std::vector<vor::Input*>(vor::playerInputs, vor::playerInputs + 4), inputs);
     EXPECT_EQ(w->players, players);
-
-    // Binding by count is as before: four entries, so a fifth pad is refused.
-    testing::internal::CaptureStderr();
-    plug(4);
-    detect();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Only up to 4 players are supported!\n");
 }
 
 // Pads that hold nothing the bindings act on: pulling them out leaves the keyboard players'
@@ -342,5 +343,218 @@ TEST_F(SdlPads, APadUnpluggedWhileHeldLetsGoOfWhatItHeld) {
     EXPECT_EQ(vor::padInputs.size(), 4u);
     EXPECT_EQ(w->players.size(), 4u);
 }
+
+// Pads handled by number on either backend: a scripted joystick id, or one of SDL's virtual
+// pads.
+enum class Backend { Scripted, Sdl };
+
+const char* nameOf(Backend b) {
+    return b == Backend::Scripted ? "Scripted" : "Sdl";
+}
+
+void PrintTo(Backend b, std::ostream* os) {
+    *os << nameOf(b);
+}
+
+class PadsOnABackend : public GamepadBindingsTest {
+protected:
+    void TearDown() override {
+        virtualPads.clear();
+        pollLater();
+        GamepadBindingsTest::TearDown();
+    }
+    fw::JoystickBackend* backendUnderTest() override {
+        return backend() == Backend::Sdl ? nullptr : &joysticks;
+    }
+    virtual Backend backend() const = 0;
+
+    void plugPad(unsigned pad) {
+        if (backend() == Backend::Sdl) {
+            auto& made = virtualPads[pad] = std::make_unique<testing_support::VirtualGamepad>();
+            ASSERT_TRUE(made->plugged()) << SDL_GetError();
+        } else {
+            plug(pad);
+        }
+        detect();
+    }
+    void unplugPad(unsigned pad) {
+        if (backend() == Backend::Sdl)
+            virtualPads.erase(pad);
+        else
+            joysticks.unplug(pad);
+        pollLater();
+    }
+    void shootPad(unsigned pad, bool down) {
+        if (backend() == Backend::Sdl)
+            virtualPads.at(pad)->button(testing_support::VirtualGamepad::kShootButton, down);
+        else
+            press(pad, 2, down);
+        pollLater();
+    }
+    // The stick at SDL's position (-32768 left to 32767 right), seen at the next poll.
+    void moveStick(unsigned pad, int position) {
+        if (backend() == Backend::Sdl) {
+            virtualPads.at(pad)->axis(testing_support::VirtualGamepad::kTurnAxis, position);
+            SDL_Delay(2); // SDL's state is read anew at most once per millisecond
+        } else {
+            joysticks.read(pad).dwXpos = static_cast<std::uint32_t>(32768 + position);
+        }
+    }
+    void pollLater() {
+        if (backend() == Backend::Sdl)
+            SDL_Delay(2);
+        vor::pads_poll();
+    }
+
+    // The slot (1 to 4) whose Input a shoot press of the pad holds, 0 for none, -1 for several.
+    int slotDrivenBy(unsigned pad) {
+        for (vor::Input* in : vor::playerInputs)
+            if (in && in->shootHeld)
+                return -1;
+        shootPad(pad, true);
+        int slot = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (vor::playerInputs[i] && vor::playerInputs[i]->shootHeld)
+                slot = slot == 0 ? i + 1 : -1;
+        }
+        shootPad(pad, false);
+        return slot;
+    }
+
+    std::map<unsigned, std::unique_ptr<testing_support::VirtualGamepad>> virtualPads;
+};
+
+// A pad at rest still reports small changes inside the dead zone; only a stick that comes back
+// from outside it takes the turn from the keyboard player of its slot.
+class StickBesideTurnKey : public PadsOnABackend, public testing::WithParamInterface<Backend> {
+    Backend backend() const override { return GetParam(); }
+};
+
+TEST_P(StickBesideTurnKey, OnlyAStickComingBackFromOutsideStopsTheHeldKeysTurn) {
+    struct Case {
+        const char* name;
+        std::vector<int> positions; // SDL's, one step each
+        bool keyKeepsTurning;
+    } cases[] = {
+        {"a stick at rest jittering by one unit", {1, 0, -1, 2}, true},
+        {"a stick moved about inside the dead zone", {6552, -6553, 3000}, true},
+        {"a stick pushed out and back to the centre", {32767, 0}, false},
+        {"a stick pushed to the bound and back inside", {-6554, -6553}, false},
+        {"a stick out, back, then jittering", {-32768, 3, 1}, false},
+    };
+    plugPad(0);
+    ASSERT_EQ(slotDrivenBy(0), 1);
+    startPlaying();
+    vor::Input* keys = vor::playerInputs[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(keys->keyDown(fw::KeyEvent(fw::KEY_LEFT)));
+        ASSERT_TRUE(loopStep()[0].turning);
+        for (int position : c.positions) {
+            moveStick(0, position);
+            loopStep();
+        }
+        EXPECT_EQ(keys->turnLeft, c.keyKeepsTurning);
+        EXPECT_EQ(loopStep()[0].turning, c.keyKeepsTurning);
+        EXPECT_NEAR(spinOf(0), c.keyKeepsTurning ? 5.0f : 0.0f, 1e-4f);
+        keys->keyUp(fw::KeyEvent(fw::KEY_LEFT));
+        moveStick(0, 0);
+        loopStep();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StickBesideTurnKey,
+                         testing::Values(Backend::Scripted, Backend::Sdl),
+                         [](const testing::TestParamInfo<Backend>& info) {
+                             return std::string(nameOf(info.param));
+                         });
+
+// Pads plugged in ("+n") and pulled out ("-n") one after another, and the slot each pad left at
+// the end drives (0 for refused).
+struct PlaceCase {
+    const char* name;
+    const char* steps;
+    std::map<unsigned, int> slots;
+    std::size_t players;
+    int refusals;
+};
+
+const PlaceCase kPlaceCases[] = {
+    {"OnePadDropsOutAndComesBackFourTimes",
+     "+0 +1  -0 +0  -0 +0  -0 +0  -0 +0",
+     {{0, 1}, {1, 2}},
+     2,
+     0},
+    {"TheOnlyPadComesBackThenASecondJoins", "+0  -0 +0  +1", {{0, 1}, {1, 2}}, 2, 0},
+    {"ARemovedPlaceIsTakenBeforeTheCount", "+0 +1  -0 +2  +3", {{1, 2}, {2, 1}, {3, 3}}, 3, 0},
+    {"PadsOfTheAddedPlayersComeBack",
+     "+0 +1 +2 +3  -3 -2 +3 +2",
+     {{0, 1}, {1, 2}, {3, 3}, {2, 4}},
+     4,
+     0},
+    {"TwoPlacesFreeTheLowestFirst",
+     "+0 +1 +2 +3  -2 -1  +5 +6 +7",
+     {{0, 1}, {3, 4}, {5, 2}, {6, 3}, {7, 0}},
+     4,
+     1},
+    {"AFifthIsRefusedOnlyWhileFourArePresent",
+     "+0 +1 +2 +3 +4  -0 +5  +6",
+     {{1, 2}, {2, 3}, {3, 4}, {4, 0}, {5, 1}, {6, 0}},
+     4,
+     2},
+    {"AllFourGoneThenANewPadTakesSlotOne", "+0 +1 +2 +3  -0 -1 -2 -3  +9", {{9, 1}}, 4, 0},
+    {"ATakenOverPlaceIsStillTheLowest", "+0 +1  -0 +2  -1 -2  +3 +4", {{3, 1}, {4, 2}}, 2, 0},
+    {"ARefusedPadLeavesNoPlace",
+     "+0 +1 +2 +3 +4  -4 +5",
+     {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 0}},
+     4,
+     2},
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PadPlaces : public PadsOnABackend,
+                  public testing::WithParamInterface<std::tuple<Backend, PlaceCase>> {
+    Backend backend() const override { return std::get<0>(GetParam()); }
+};
+
+TEST_P(PadPlaces, APadThatAttachesTakesTheLowestPlaceARemovedPadLeft) {
+    const PlaceCase& c = std::get<1>(GetParam());
+    testing::internal::CaptureStderr();
+    std::istringstream steps(c.steps);
+    std::string step;
+    while (steps >> step) {
+        const auto pad = static_cast<unsigned>(std::stoul(step.substr(1)));
+        if (step[0] == '+')
+            ASSERT_NO_FATAL_FAILURE(plugPad(pad));
+        else
+            unplugPad(pad);
+    }
+    const std::string console = testing::internal::GetCapturedStderr();
+
+    std::string refusals;
+    for (int i = 0; i < c.refusals; ++i)
+        refusals += "Only up to 4 players are supported!\n";
+    EXPECT_EQ(console, refusals);
+    EXPECT_EQ(vor::pad_device_count, c.slots.size());
+    for (const auto& [pad, slot] : c.slots)
+        EXPECT_EQ(slotDrivenBy(pad), slot) << "pad " << pad;
+    // Each slot's Input still drives the player it was made for: no ship came or went.
+    ASSERT_EQ(w->players.size(), c.players);
+    for (std::size_t i = 0; i < c.players; ++i) {
+        ASSERT_NE(vor::playerInputs[i], nullptr);
+        EXPECT_EQ(vor::playerInputs[i]->player, w->players[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PadPlaces,
+                         testing::Combine(testing::Values(Backend::Scripted, Backend::Sdl),
+                                          testing::ValuesIn(kPlaceCases)),
+                         [](const testing::TestParamInfo<std::tuple<Backend, PlaceCase>>& info) {
+                             return std::string(nameOf(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 } // namespace

@@ -1,6 +1,9 @@
 // The platform window's full-screen requests: a burst of them costs one switch, to the last state.
+// And the key codes its signals carry: letters and digits by where the key sits.
 #include "platform/window.h"
+#include "platform/window_signals.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +37,59 @@ TEST(PlatformWindow, FullScreenFollowsTheLastRequestAtTheNextPump) {
         window.setFullScreen(false);
         window.pumpEvents();
         ASSERT_FALSE(window.isFullScreen());
+    }
+}
+
+// Each key goes in as SDL delivers it: the place on the keyboard (scancode) and the character the
+// layout puts there (sym), as a Russian, French, Greek or Dvorak layout gives them.
+TEST(PlatformWindow, KeysReadLettersAndDigitsByTheirPlace) {
+    struct Case {
+        const char* what;
+        SDL_Scancode place;
+        SDL_Keycode symbol;
+        int expected;
+    };
+    const Case cases[] = {
+        {"W on Russian", SDL_SCANCODE_W, 0x446, 'w'},
+        {"A on Russian", SDL_SCANCODE_A, 0x444, 'a'},
+        {"D on Russian", SDL_SCANCODE_D, 0x432, 'd'},
+        {"F on Greek", SDL_SCANCODE_F, 0x3c6, 'f'},
+        {"G on Greek", SDL_SCANCODE_G, 0x3b3, 'g'},
+        {"W on French, giving z", SDL_SCANCODE_W, SDLK_z, 'w'},
+        {"Q on French, giving a", SDL_SCANCODE_Q, SDLK_a, 'q'},
+        {"1 on French, giving &", SDL_SCANCODE_1, SDLK_AMPERSAND, '1'},
+        {"9 on French", SDL_SCANCODE_9, 0xe7, '9'},
+        {"0 on French", SDL_SCANCODE_0, 0xe0, '0'},
+        {"Z on US", SDL_SCANCODE_Z, SDLK_z, 'z'},
+        // A letter in a place that has none on a US keyboard is not a second copy of that letter.
+        {"comma on Dvorak, giving w", SDL_SCANCODE_COMMA, SDLK_w,
+         fw::KEY_OTHER_BASE + SDL_SCANCODE_COMMA},
+        {"comma on US", SDL_SCANCODE_COMMA, SDLK_COMMA, ','},
+        {"Up", SDL_SCANCODE_UP, SDLK_UP, fw::KEY_UP},
+        {"Left", SDL_SCANCODE_LEFT, SDLK_LEFT, fw::KEY_LEFT},
+        {"Return", SDL_SCANCODE_RETURN, SDLK_RETURN, fw::KEY_RETURN},
+        {"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, fw::KEY_ESCAPE},
+        {"keypad 1", SDL_SCANCODE_KP_1, SDLK_KP_1, fw::KEY_OTHER_BASE + SDL_SCANCODE_KP_1},
+    };
+    fw::Window window(640, 360, "", {0});
+    std::vector<int> downs, ups;
+    window.keyDownSignal().connect([&](fw::KeyEvent e) { downs.push_back(e.keyCode()); });
+    window.keyUpSignal().connect([&](fw::KeyEvent e) { ups.push_back(e.keyCode()); });
+    for (const Case& c : cases) {
+        downs.clear();
+        ups.clear();
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+            e.key.keysym.scancode = c.place;
+            e.key.keysym.sym = c.symbol;
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+        window.pumpEvents();
+        EXPECT_EQ(downs, std::vector<int>{c.expected}) << c.what << ", key down";
+        EXPECT_EQ(ups, std::vector<int>{c.expected}) << c.what << ", key up";
     }
 }
 

@@ -1,5 +1,10 @@
 # Helpers for driving the real game under the Xvfb that tests/with-xvfb started.
-# Source it; then: start_game "$exe"; wait_window; pixel X Y; screenshot FILE; stop_game SIGNAL.
+# A script runs as `bash SCRIPT EXECUTABLE [MORE...]` and sources this file first, which sets
+#   GAME_EXE   the game's executable, the script's first argument;
+#   GENERATED  the folder of generated pictures beside it;
+#   SCRATCH    a folder of the script's own for files, removed when the script ends, as is a
+#              game that it left running.
+# Then: start_game; wait_window; pixel X Y; screenshot FILE; stop_game SIGNAL.
 #
 # The game's time runs behind the wall clock whenever the machine is busy (a frame runs at most
 # 16 ms of steps), and the tools that look at the screen slow down too. So a test waits for what
@@ -7,9 +12,14 @@
 # sees and hears; it never reads the game's pace from the wall clock. How long things last in the
 # game's own time is for the in-process tests with the driven clock.
 
+GAME_EXE=${1:?"usage: bash SCRIPT EXECUTABLE"}
+GENERATED="$(dirname "$GAME_EXE")/generated"
 GAME_PID=""
 GAME_LOG=""
-GAME_EXE=""
+GAME_STATUS=""
+
+SCRATCH=$(mktemp -d)
+trap '[ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null; rm -rf "$SCRATCH"' EXIT
 
 # Sanitizer builds run several times slower; their test trees set this above 1.
 TIME_SCALE=${E2E_TIME_SCALE:-1}
@@ -25,17 +35,18 @@ fail() {
     exit 1
 }
 
-start_game() {
-    GAME_LOG=$(mktemp)
+# Starts EXECUTABLE (the game's by default) in the background, its stderr in GAME_LOG.
+start_game() { # [EXECUTABLE]
+    GAME_LOG=$(mktemp -p "$SCRATCH" game-stderr.XXXX)
     # A background job of a script starts with SIGINT ignored; the game should see it as a user would.
-    env --default-signal=INT "$1" 2>"$GAME_LOG" &
+    env --default-signal=INT "${1:-$GAME_EXE}" 2>"$GAME_LOG" &
     GAME_PID=$!
-    GAME_EXE=$1
 }
 
-# Polls COMMAND every 0.1 s until it succeeds; fails after SECONDS times TIME_SCALE.
+# Polls COMMAND every 0.1 s until it succeeds; fails once at least SECONDS times TIME_SCALE have
+# passed (bash counts whole seconds, so the bound is one more than asked for).
 wait_until() { # SECONDS COMMAND...
-    local end=$((SECONDS + $1 * TIME_SCALE))
+    local end=$((SECONDS + $1 * TIME_SCALE + 1))
     shift
     until "$@"; do
         [ $SECONDS -lt $end ] || return 1
@@ -44,36 +55,73 @@ wait_until() { # SECONDS COMMAND...
 }
 
 game_running() { [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; }
+game_ended() { ! game_running; }
+
+# Waits up to SECONDS (times TIME_SCALE) for the game to end; its exit status goes to GAME_STATUS.
+# Fails with WHAT in the message when it is still running then.
+wait_game_end() { # SECONDS WHAT
+    wait_until "$1" game_ended || fail "still running $(($1 * TIME_SCALE)) s $2"
+    wait "$GAME_PID"
+    GAME_STATUS=$?
+    GAME_PID=""
+}
 
 # Waits until the game's window is mapped and its first frame is on screen (the window shows
 # black until then); prints the window's id.
+WINDOW_ID=""
+window_drawn() {
+    game_running || fail "the game exited before its window appeared"
+    WINDOW_ID=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n1)
+    [ -n "$WINDOW_ID" ] && [ "$(pixel 5 5)" != "0,0,0" ]
+}
 wait_window() {
-    local id="" limit=$((HANG_LIMIT * TIME_SCALE))
-    local end=$((SECONDS + limit))
-    while [ $SECONDS -lt $end ]; do
-        id=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n1)
-        [ -n "$id" ] && [ "$(pixel 5 5)" != "0,0,0" ] && { echo "$id"; return 0; }
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before its window appeared"
-        sleep 0.1
-    done
-    fail "no drawn window within $limit s"
+    wait_until $HANG_LIMIT window_drawn || fail "no drawn window within $((HANG_LIMIT * TIME_SCALE)) s"
+    echo "$WINDOW_ID"
 }
 
 screenshot() { import -window root "$1"; }
 
+# A picture's opaque colours, most frequent first, as "#RRGGBB count r g b" lines; CROP is an
+# ImageMagick geometry (WxH+X+Y). Histogram lines read "COUNT: (R,G,B,A) #RRGGBBAA ...".
+opaque_colours() { # FILE [CROP]
+    convert "$1" ${2:+-crop "$2" +repage} -format %c histogram:info: |
+        awk '{ t = $2; gsub(/[()]/, "", t); split(t, c, ",");
+               if (c[4] == 255) print substr($3, 1, 7), $1 + 0, c[1], c[2], c[3] }' |
+        sort -k2,2nr
+}
+
+# Pixels of a screenshot region in any of the colours: prints "count meanX meanY" in window pixels.
+# Further groups of colours, each after a "/", add their own three figures to the line: one look
+# at the region for all of them. A colour named in two groups counts in the later one.
+pixels_in() { # FILE X Y W H COLOURS... [/ COLOURS...]...
+    local file=$1 x=$2 y=$3 w=$4 h=$5
+    shift 5
+    convert "$file" -crop "${w}x${h}+${x}+${y}" +repage txt:- |
+        awk -v ox="$x" -v oy="$y" -v colours="$*" '
+            BEGIN { n = split(colours, c, " "); g = 1
+                    for (i = 1; i <= n; i++) if (c[i] == "/") g++; else group[c[i]] = g }
+            NR > 1 && (substr($3, 1, 7) in group) {
+                i = group[substr($3, 1, 7)]; split($1, p, "[,:]"); k[i]++; sx[i] += p[1]; sy[i] += p[2] }
+            END { for (i = 1; i <= g; i++) {
+                      if (k[i]) printf "%d %.1f %.1f", k[i], ox + sx[i] / k[i], oy + sy[i] / k[i]
+                      else printf "0 0 0"
+                      printf i < g ? " " : "\n" } }'
+}
+
+# The resting ship's opaque colours (cell 32 of the player sheet: column 0, row 4 of 32-pixel
+# cells), and among them its most frequent blue, the cockpit at the ship's nose.
+ship_colours() { opaque_colours "$GENERATED/player.png" 32x32+0+128 | cut -d' ' -f1 | tr '\n' ' '; }
+cockpit_colour() { opaque_colours "$GENERATED/player.png" 32x32+0+128 | awk '$5 > $3 + 100 { print $1; exit }'; }
+
 # Whether the banner rectangle (at 1280 by 720) shows PICTURE, one of the generated banners: more
 # than 500 of its pixels in the picture's main colour. The screenshot looked at stays in
 # BANNER_SHOT until the next call.
-BANNER_SHOT=""
+BANNER_SHOT="$SCRATCH/banner.png"
 banner_is() { # PICTURE
-    local generated colour count
-    generated=${GENERATED_DIR:-$(dirname "$GAME_EXE")/generated}
-    [ -n "$BANNER_SHOT" ] || BANNER_SHOT=$(mktemp --suffix=.png)
-    colour=$(convert "$generated/$1" -format %c histogram:info: |
-        awk '{ t = $2; gsub(/[()]/, "", t); split(t, c, ","); if (c[4] == 255) print $1 + 0, substr($3, 1, 7) }' |
-        sort -nr | head -n1 | cut -d' ' -f2)
-    [ -n "$colour" ] || fail "no banner colour in $generated/$1"
-    import -window root "$BANNER_SHOT"
+    local colour count
+    colour=$(opaque_colours "$GENERATED/$1" | head -n1 | cut -d' ' -f1)
+    [ -n "$colour" ] || fail "no banner colour in $GENERATED/$1"
+    screenshot "$BANNER_SHOT"
     count=$(convert "$BANNER_SHOT" -crop 576x144+352+288 +repage -fill black +opaque "$colour" \
         -fill white -opaque "$colour" -format '%[fx:int(mean*w*h+0.5)]' info:)
     [ "$count" -gt 500 ]
@@ -81,30 +129,23 @@ banner_is() { # PICTURE
 
 # The colour of a screen pixel as "r,g,b".
 pixel() {
-    local f
-    f=$(mktemp --suffix=.png)
-    import -window root "$f"
+    local f="$SCRATCH/pixel.png"
+    screenshot "$f"
     convert "$f" -format '%[fx:int(255*p{'"$1"','"$2"'}.r)],%[fx:int(255*p{'"$1"','"$2"'}.g)],%[fx:int(255*p{'"$1"','"$2"'}.b)]' info:
-    rm -f "$f"
 }
+
+# Whether the options panel shows: its top left corner is no longer the clear grey.
+options_panel_shown() { [ "$(pixel 15 30)" != "178,178,178" ]; }
 
 # Sends a signal (or presses a key with "key:NAME") and expects a clean exit within $2 seconds
 # (times TIME_SCALE; 1 when not given). Pass HANG_LIMIT: a loaded machine can take a while to run
 # the game's last frame and its shutdown.
 stop_game() {
-    local how=$1 limit=$(( ${2:-1} * TIME_SCALE ))
+    local how=$1
     case "$how" in
     key:*) xdotool key "${how#key:}" ;;
     *) kill -"$how" "$GAME_PID" ;;
     esac
-    local waited=0
-    while kill -0 "$GAME_PID" 2>/dev/null; do
-        sleep 0.05
-        waited=$((waited + 1))
-        [ $waited -gt $((limit * 20)) ] && fail "still running ${limit} s after $how"
-    done
-    wait "$GAME_PID"
-    local status=$?
-    GAME_PID=""
-    [ $status -eq 0 ] || fail "exit status $status after $how"
+    wait_game_end "${2:-1}" "after $how"
+    [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after $how"
 }
