@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/gl.h"
 #include "platform/options_panel.h"
+#include "platform/window_signals.h"
 #include "render/stats_overlay.h"
 #include "world/world.h"
 

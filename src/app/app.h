@@ -4,7 +4,6 @@
 #include "platform/app_basic.h"
 #include "world/max_players.h"
 
-#include <boost/signals2/connection.hpp>
 #include <cstdint>
 
 namespace fw {

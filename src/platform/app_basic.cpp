@@ -3,6 +3,7 @@
 
 #include "platform/audio.h"
 #include "platform/standard_descriptors.h"
+#include "platform/window_signals.h"
 
 #include <chrono>
 #include <cstdio>

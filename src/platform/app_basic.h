@@ -49,8 +49,9 @@ public:
     Window* window() { return window_.get(); }
     const Settings& settings() const { return settings_; }
 
-    boost::signals2::signal<void(KeyEvent)>& keyDownSignal() { return window_->keyDownSignal(); }
-    boost::signals2::signal<void(KeyEvent)>& keyUpSignal() { return window_->keyUpSignal(); }
+    // Connecting to them or firing them takes platform/window_signals.h.
+    KeySignal& keyDownSignal() { return window_->keyDownSignal(); }
+    KeySignal& keyUpSignal() { return window_->keyUpSignal(); }
 
     // Opens the window for this app and runs setup (for launch and for tests that step frames
     // by hand with runFrame).

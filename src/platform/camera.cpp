@@ -30,11 +30,6 @@ void CameraPersp::lookAt(const Vec3f& eye, const Vec3f& target) {
         viewDirection_ = towards / length;
 }
 
-void CameraPersp::lookAt(const Vec3f& eye, const Vec3f& target, const Vec3f& worldUp) {
-    worldUp_ = worldUp;
-    lookAt(eye, target);
-}
-
 glm::mat4 CameraPersp::getProjectionMatrix() const {
     return glm::perspective(glm::radians(fovDegrees_), aspectRatio_, nearClip_, farClip_);
 }

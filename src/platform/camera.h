@@ -21,10 +21,8 @@ public:
     // Turns the view towards `target` from `eye`, keeping the world up direction. An eye on the
     // target keeps the previous view direction.
     void lookAt(const Vec3f& eye, const Vec3f& target);
-    void lookAt(const Vec3f& eye, const Vec3f& target, const Vec3f& worldUp);
     // Moves the eye and keeps the view direction.
     void setEyePoint(const Vec3f& eye) { eye_ = eye; }
-    void setWorldUp(const Vec3f& up) { worldUp_ = up; }
 
     const Vec3f& getEyePoint() const { return eye_; }
     const Vec3f& getViewDirection() const { return viewDirection_; }

@@ -20,13 +20,11 @@ enum KeyCode : int {
 
 class KeyEvent {
 public:
-    explicit KeyEvent(int code, bool repeat = false) : code_(code), repeat_(repeat) {}
+    explicit KeyEvent(int code) : code_(code) {}
     int keyCode() const { return code_; }
-    bool isRepeat() const { return repeat_; }
 
 private:
     int code_;
-    bool repeat_;
 };
 
 // Mouse positions are window pixels from the upper-left corner.

@@ -66,9 +66,6 @@ float Font::getDescent() const {
 float Font::getLineSkip() const {
     return static_cast<float>(TTF_FontLineSkip(impl_->font));
 }
-const std::string& Font::getPathHint() const {
-    return impl_->source->pathHint();
-}
 _TTF_Font* Font::native() const {
     return impl_->font;
 }

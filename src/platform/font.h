@@ -35,7 +35,6 @@ public:
     float getDescent() const;
     // Distance from one baseline to the next, in pixels.
     float getLineSkip() const;
-    const std::string& getPathHint() const;
 
     // For the texture font, which renders the glyphs.
     _TTF_Font* native() const;

@@ -29,8 +29,7 @@ constexpr std::uint32_t JOYCAPS_HASR = 0x02;
 constexpr std::uint32_t JOYCAPS_HASU = 0x04;
 constexpr std::uint32_t JOYCAPS_HASV = 0x08;
 constexpr std::uint32_t JOYCAPS_HASPOV = 0x10;
-constexpr std::uint32_t JOYCAPS_POV4DIR = 0x20; // the hat reports only the four main directions
-constexpr std::uint32_t JOYCAPS_POVCTS = 0x40;  // the hat reports other angles too
+constexpr std::uint32_t JOYCAPS_POVCTS = 0x40; // the hat reports other angles too
 
 // JOYINFOEX::dwPOV: hundredths of a degree clockwise from forward.
 constexpr std::uint32_t JOY_POVCENTERED = 0xFFFF;

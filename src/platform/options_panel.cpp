@@ -6,6 +6,7 @@
 #include "platform/draw.h"
 #include "platform/gl.h"
 #include "platform/resources.h"
+#include "platform/window_signals.h"
 
 #include <stdexcept>
 
@@ -99,21 +100,27 @@ bool BoolVarControl::press(float x, float y) {
     return true;
 }
 
-OptionsPanel::OptionsPanel(AppBasic* app) : app_(app) {
+struct OptionsPanel::Connections {
+    std::vector<boost::signals2::scoped_connection> all;
+};
+
+OptionsPanel::OptionsPanel(AppBasic* app)
+    : app_(app), connections_(std::make_unique<Connections>()) {
     if (!app_ || !app_->window())
         throw std::invalid_argument("The options panel needs an application with an open window");
     font_ = TextureFont::create(Font(loadEmbeddedResource(assets::kOptionsFontTtf), 8));
     Window& w = *app_->window();
-    connections_.emplace_back(
+    connections_->all.emplace_back(
         w.mouseDownSignal().connect([this](MouseEvent e) { onMouseDown(e); }));
-    connections_.emplace_back(w.mouseUpSignal().connect([this](MouseEvent e) { onMouseUp(e); }));
-    connections_.emplace_back(
+    connections_->all.emplace_back(
+        w.mouseUpSignal().connect([this](MouseEvent e) { onMouseUp(e); }));
+    connections_->all.emplace_back(
         w.mouseDragSignal().connect([this](MouseEvent e) { onMouseDrag(e); }));
-    connections_.emplace_back(
+    connections_->all.emplace_back(
         w.touchesBeganSignal().connect([this](TouchEvent e) { onTouchesBegan(e); }));
-    connections_.emplace_back(
+    connections_->all.emplace_back(
         w.touchesMovedSignal().connect([this](TouchEvent e) { onTouchesMoved(e); }));
-    connections_.emplace_back(
+    connections_->all.emplace_back(
         w.touchesEndedSignal().connect([this](TouchEvent e) { onTouchesEnded(e); }));
 }
 
@@ -170,12 +177,12 @@ void OptionsPanel::draw() {
 }
 
 void OptionsPanel::disconnect() {
-    for (auto& c : connections_)
+    for (auto& c : connections_->all)
         c.disconnect();
 }
 
 bool OptionsPanel::isConnected() const {
-    for (const auto& c : connections_)
+    for (const auto& c : connections_->all)
         if (c.connected())
             return true;
     return false;

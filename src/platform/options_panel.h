@@ -6,7 +6,6 @@
 #include "platform/math_types.h"
 #include "platform/texture_font.h"
 
-#include <boost/signals2/connection.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,10 +115,13 @@ public:
 private:
     void press(float x, float y);
 
+    // The six connections, each broken when it goes; defined beside the signals they hold on to.
+    struct Connections;
+
     AppBasic* app_;
     TextureFontRef font_;
     std::vector<std::unique_ptr<Control>> controls_;
-    std::vector<boost::signals2::scoped_connection> connections_;
+    std::unique_ptr<Connections> connections_;
 };
 
 } // namespace fw

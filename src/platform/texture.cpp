@@ -108,9 +108,6 @@ Texture::Texture(const ImageSourceRef& image, const Format& format) {
 GLuint Texture::getId() const {
     return object_ ? object_->id : 0;
 }
-GLenum Texture::getTarget() const {
-    return object_ ? object_->target : GL_TEXTURE_2D;
-}
 int Texture::getWidth() const {
     return object_ ? object_->width : 0;
 }
@@ -133,14 +130,6 @@ void Texture::setMagFilter(GLenum filter) {
         return;
     ScopedBind2d bound(object_->id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(filter));
-}
-
-void Texture::setWrap(GLenum s, GLenum t) {
-    if (!object_)
-        return;
-    ScopedBind2d bound(object_->id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(s));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(t));
 }
 
 void Texture::enableAndBind() const {

@@ -26,28 +26,6 @@ struct TextureFormat {
     bool mipmapping = false;
     // 0 takes it from the picture: GL_RGBA when it has alpha, GL_RGB when not.
     GLint internalFormat = 0;
-
-    TextureFormat& setWrap(GLenum s, GLenum t) {
-        wrapS = s;
-        wrapT = t;
-        return *this;
-    }
-    TextureFormat& setMinFilter(GLenum f) {
-        minFilter = f;
-        return *this;
-    }
-    TextureFormat& setMagFilter(GLenum f) {
-        magFilter = f;
-        return *this;
-    }
-    TextureFormat& enableMipmapping(bool on = true) {
-        mipmapping = on;
-        return *this;
-    }
-    TextureFormat& setInternalFormat(GLint f) {
-        internalFormat = f;
-        return *this;
-    }
 };
 
 // A reference-counted handle: copies share one GL texture, which is deleted with the last of
@@ -66,7 +44,6 @@ public:
     void reset() { object_.reset(); }
 
     GLuint getId() const;
-    GLenum getTarget() const;
     int getWidth() const;
     int getHeight() const;
     // Whether the GL texture keeps an alpha channel.
@@ -75,7 +52,6 @@ public:
     // These bind the texture to set the filter and restore the previous binding.
     void setMinFilter(GLenum filter);
     void setMagFilter(GLenum filter);
-    void setWrap(GLenum s, GLenum t);
 
     // glEnable(target) and bind on the active texture unit.
     void enableAndBind() const;

@@ -16,6 +16,8 @@
 
 namespace fw {
 
+// --- UTF-8 and line breaking
+
 namespace {
 
 constexpr char32_t replacementChar = 0xFFFD;
@@ -91,6 +93,8 @@ void initLineBreakingOnce() {
     (void)done;
 }
 
+// --- Glyphs and their atlases
+
 struct Glyph {
     int atlas = -1;  // index into the atlases, -1 for a glyph without ink (a space)
     int tx = 0;      // texel column of the ink's left edge in its atlas
@@ -100,12 +104,6 @@ struct Glyph {
     int left = 0;    // ink's left edge relative to the pen, pixels
     int top = 0;     // ink's top edge relative to the baseline, pixels (negative: above it)
     int advance = 0; // pen movement, pixels
-};
-
-struct Quad {
-    int atlas;
-    float x1, y1, x2, y2; // drawing units (window pixels under the window projection)
-    float u1, v1, u2, v2; // texture coordinates
 };
 
 // Shelf packing into alpha images of the atlas size; the images go to GL once all are placed.
@@ -193,7 +191,121 @@ bool renderGlyph(TTF_Font* font, char32_t cp, int ascent, AtlasPacker& packer, G
                         glyph.height, glyph);
 }
 
+// --- Layout: runs, lines and the quads of one draw
+
+struct Quad {
+    int atlas;
+    float x1, y1, x2, y2; // drawing units (window pixels under the window projection)
+    float u1, v1, u2, v2; // texture coordinates
+};
+
+// One unbreakable run of text: from where it starts up to and including the next break
+// opportunity.
+struct Run {
+    std::size_t end = 0; // byte index just past the run
+    int inkWidth = 0;    // advances up to the run's last glyph that is not blank, before scaling
+    char breakAfter = LINEBREAK_NOBREAK;
+};
+
+// The edges a draw cuts its quads to: the rectangle's on each axis the options clip, none on the
+// others.
+struct ClipEdges {
+    float x1, y1, x2, y2;
+};
+
+ClipEdges clipEdgesOf(const Rectf& rect, const TextureFont::DrawOptions& options) {
+    ClipEdges clip;
+    clip.x1 = options.getClipHorizontal() ? rect.x1 : -INFINITY;
+    clip.x2 = options.getClipHorizontal() ? rect.x2 : INFINITY;
+    clip.y1 = options.getClipVertical() ? rect.y1 : -INFINITY;
+    clip.y2 = options.getClipVertical() ? rect.y2 : INFINITY;
+    return clip;
+}
+
+// Each glyph's quad starts on a whole pixel, so glyphs stay as sharp as they were rendered (the
+// window projection maps one unit to one pixel).
+float snapToPixel(float v) {
+    return std::floor(v + 0.5f);
+}
+
+// The quad of a glyph whose pen lies `pen` pixels (before scaling) right of `originX` on the
+// baseline, with its texture coordinates in an atlas of texW by texH texels.
+Quad glyphQuad(const Glyph& g, float originX, int pen, float baseline, float scale, float texW,
+               float texH) {
+    Quad q;
+    q.atlas = g.atlas;
+    q.x1 = snapToPixel(originX + static_cast<float>(pen + g.left) * scale);
+    q.y1 = snapToPixel(baseline + static_cast<float>(g.top) * scale);
+    q.x2 = q.x1 + static_cast<float>(g.width) * scale;
+    q.y2 = q.y1 + static_cast<float>(g.height) * scale;
+    q.u1 = static_cast<float>(g.tx) / texW;
+    q.v1 = static_cast<float>(g.ty) / texH;
+    q.u2 = static_cast<float>(g.tx + g.width) / texW;
+    q.v2 = static_cast<float>(g.ty + g.height) / texH;
+    return q;
+}
+
+// Cuts the quad to the clip edges, moving its texture coordinates with it; false when nothing of
+// it is left.
+bool clipQuad(Quad& q, const ClipEdges& clip) {
+    const float cx1 = std::max(q.x1, clip.x1), cx2 = std::min(q.x2, clip.x2);
+    const float cy1 = std::max(q.y1, clip.y1), cy2 = std::min(q.y2, clip.y2);
+    if (!(cx1 < cx2 && cy1 < cy2))
+        return false;
+    const float du = (q.u2 - q.u1) / (q.x2 - q.x1);
+    const float dv = (q.v2 - q.v1) / (q.y2 - q.y1);
+    q.u1 += (cx1 - q.x1) * du;
+    q.u2 -= (q.x2 - cx2) * du;
+    q.v1 += (cy1 - q.y1) * dv;
+    q.v2 -= (q.y2 - cy2) * dv;
+    q.x1 = cx1, q.x2 = cx2, q.y1 = cy1, q.y2 = cy2;
+    return true;
+}
+
+// --- Drawing the quads
+
+void drawQuads(const std::vector<GLuint>& atlases, const std::vector<Quad>& quads) {
+    // Textures on unit 0 with an identity texture matrix (sprite drawing moves it), no culling:
+    // the quads' winding depends on the caller's projection.
+    GLint activeUnit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    glActiveTexture(GL_TEXTURE0);
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT | GL_POLYGON_BIT |
+                 GL_CURRENT_BIT);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    for (std::size_t a = 0; a < atlases.size(); ++a) {
+        glBindTexture(GL_TEXTURE_2D, atlases[a]);
+        glBegin(GL_QUADS);
+        for (const Quad& q : quads) {
+            if (q.atlas != static_cast<int>(a))
+                continue;
+            glTexCoord2f(q.u1, q.v1);
+            glVertex2f(q.x1, q.y1);
+            glTexCoord2f(q.u1, q.v2);
+            glVertex2f(q.x1, q.y2);
+            glTexCoord2f(q.u2, q.v2);
+            glVertex2f(q.x2, q.y2);
+            glTexCoord2f(q.u2, q.v1);
+            glVertex2f(q.x2, q.y1);
+        }
+        glEnd();
+    }
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glPopAttrib();
+    glActiveTexture(static_cast<GLenum>(activeUnit));
+}
+
 } // namespace
+
+// --- The texture font
 
 std::string defaultGlyphSet() {
     std::string set;
@@ -216,7 +328,92 @@ struct TextureFont::Impl {
         const auto it = glyphs.find(cp);
         return it == glyphs.end() ? nullptr : &it->second;
     }
+
+    // libunibreak's break opportunities of `text`, one per byte, into `breaks`.
+    void findBreaks(const std::string& text);
+    Run nextRun(const std::string& text, std::size_t start) const;
+    // Appends the quads of the glyphs from `start` to `end` and moves the pen past them.
+    void placeRun(const std::string& text, std::size_t start, std::size_t end, float originX,
+                  float baseline, float scale, const ClipEdges& clip, int& pen);
+    // Lays `text` out into `quads`, line by line, until the lines pass below the clip.
+    void layOut(const std::string& text, const Rectf& rect, const Vec2f& offset,
+                const DrawOptions& options, float ascent, float lineSkip);
 };
+
+void TextureFont::Impl::findBreaks(const std::string& text) {
+    initLineBreakingOnce();
+    breaks.resize(text.size());
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), "en",
+                        breaks.data());
+}
+
+Run TextureFont::Impl::nextRun(const std::string& text, std::size_t start) const {
+    Run run;
+    int width = 0;
+    std::size_t i = start;
+    while (i < text.size()) {
+        const char32_t cp = nextCodepoint(text, i);
+        if (const Glyph* g = find(cp)) {
+            width += g->advance;
+            if (!isBlank(cp))
+                run.inkWidth = width;
+        }
+        run.breakAfter = breaks[i - 1];
+        if (run.breakAfter == LINEBREAK_MUSTBREAK || run.breakAfter == LINEBREAK_ALLOWBREAK)
+            break;
+    }
+    run.end = i;
+    return run;
+}
+
+void TextureFont::Impl::placeRun(const std::string& text, std::size_t start, std::size_t end,
+                                 float originX, float baseline, float scale, const ClipEdges& clip,
+                                 int& pen) {
+    const float texW = static_cast<float>(format.getTextureWidth());
+    const float texH = static_cast<float>(format.getTextureHeight());
+    for (std::size_t k = start; k < end;) {
+        const Glyph* g = find(nextCodepoint(text, k));
+        if (!g)
+            continue;
+        if (g->atlas >= 0) {
+            Quad q = glyphQuad(*g, originX, pen, baseline, scale, texW, texH);
+            if (clipQuad(q, clip))
+                quads.push_back(q);
+        }
+        pen += g->advance;
+    }
+}
+
+void TextureFont::Impl::layOut(const std::string& text, const Rectf& rect, const Vec2f& offset,
+                               const DrawOptions& options, float ascent, float lineSkip) {
+    const float scale = options.getScale();
+    const float originX = rect.x1 + offset.x;
+    const float originY = rect.y1 + offset.y;
+    const float boxWidth = rect.width();
+    const ClipEdges clip = clipEdgesOf(rect, options);
+
+    quads.clear();
+    int line = 0;
+    int pen = 0; // pixels from the line's start, before scaling
+    for (std::size_t i = 0; i < text.size();) {
+        const Run run = nextRun(text, i);
+        // Trailing blanks may hang past the edge; a run that fills a line alone stays whole.
+        if (pen > 0 && static_cast<float>(pen + run.inkWidth) * scale > boxWidth) {
+            ++line;
+            pen = 0;
+        }
+        const float lineTop = originY + static_cast<float>(line) * lineSkip * scale;
+        if (lineTop >= clip.y2)
+            break; // this line and all after it lie below the clip
+        const float baseline = lineTop + ascent * scale;
+        placeRun(text, i, run.end, originX, baseline, scale, clip, pen);
+        if (run.breakAfter == LINEBREAK_MUSTBREAK) {
+            ++line;
+            pen = 0;
+        }
+        i = run.end;
+    }
+}
 
 TextureFont::TextureFont(const Font& font) : font_(font), impl_(std::make_unique<Impl>()) {}
 
@@ -287,132 +484,12 @@ float TextureFont::measureLine(const std::string& text) const {
 
 void TextureFont::drawStringInRect(const std::string& text, const Rectf& rect, const Vec2f& offset,
                                    const DrawOptions& options) {
-    const float scale = options.getScale();
-    if (text.empty() || !(scale > 0) || impl_->atlases.empty())
+    if (text.empty() || !(options.getScale() > 0) || impl_->atlases.empty())
         return;
-    initLineBreakingOnce();
-    std::vector<char>& breaks = impl_->breaks;
-    breaks.resize(text.size());
-    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), "en",
-                        breaks.data());
-
-    const float originX = rect.x1 + offset.x;
-    const float originY = rect.y1 + offset.y;
-    const float boxWidth = rect.width();
-    const float ascent = font_.getAscent();
-    const float lineSkip = font_.getLineSkip();
-    const float clipX1 = options.getClipHorizontal() ? rect.x1 : -INFINITY;
-    const float clipX2 = options.getClipHorizontal() ? rect.x2 : INFINITY;
-    const float clipY1 = options.getClipVertical() ? rect.y1 : -INFINITY;
-    const float clipY2 = options.getClipVertical() ? rect.y2 : INFINITY;
-    const auto snap = [&](float v) { return options.getPixelSnap() ? std::floor(v + 0.5f) : v; };
-
-    std::vector<Quad>& quads = impl_->quads;
-    quads.clear();
-    int line = 0;
-    int pen = 0; // pixels from the line's start, before scaling
-    for (std::size_t i = 0; i < text.size();) {
-        // One unbreakable run: up to and including the next break opportunity.
-        const std::size_t runStart = i;
-        int runWidth = 0, inkWidth = 0;
-        char breakAfter = LINEBREAK_NOBREAK;
-        while (i < text.size()) {
-            const char32_t cp = nextCodepoint(text, i);
-            if (const Glyph* g = impl_->find(cp)) {
-                runWidth += g->advance;
-                if (!isBlank(cp))
-                    inkWidth = runWidth;
-            }
-            breakAfter = breaks[i - 1];
-            if (breakAfter == LINEBREAK_MUSTBREAK || breakAfter == LINEBREAK_ALLOWBREAK)
-                break;
-        }
-        // Trailing blanks may hang past the edge; a run that fills a line alone stays whole.
-        if (pen > 0 && static_cast<float>(pen + inkWidth) * scale > boxWidth) {
-            ++line;
-            pen = 0;
-        }
-        const float lineTop = originY + static_cast<float>(line) * lineSkip * scale;
-        if (lineTop >= clipY2)
-            break; // this line and all after it lie below the clip
-        const float baseline = lineTop + ascent * scale;
-        for (std::size_t k = runStart; k < i;) {
-            const Glyph* g = impl_->find(nextCodepoint(text, k));
-            if (!g)
-                continue;
-            if (g->atlas >= 0) {
-                Quad q;
-                q.atlas = g->atlas;
-                q.x1 = snap(originX + static_cast<float>(pen + g->left) * scale);
-                q.y1 = snap(baseline + static_cast<float>(g->top) * scale);
-                q.x2 = q.x1 + static_cast<float>(g->width) * scale;
-                q.y2 = q.y1 + static_cast<float>(g->height) * scale;
-                const float texW = static_cast<float>(impl_->format.getTextureWidth());
-                const float texH = static_cast<float>(impl_->format.getTextureHeight());
-                q.u1 = static_cast<float>(g->tx) / texW;
-                q.v1 = static_cast<float>(g->ty) / texH;
-                q.u2 = static_cast<float>(g->tx + g->width) / texW;
-                q.v2 = static_cast<float>(g->ty + g->height) / texH;
-                // Cut the quad to the clip rectangle, moving its texture coordinates with it.
-                const float cx1 = std::max(q.x1, clipX1), cx2 = std::min(q.x2, clipX2);
-                const float cy1 = std::max(q.y1, clipY1), cy2 = std::min(q.y2, clipY2);
-                if (cx1 < cx2 && cy1 < cy2) {
-                    const float du = (q.u2 - q.u1) / (q.x2 - q.x1);
-                    const float dv = (q.v2 - q.v1) / (q.y2 - q.y1);
-                    q.u1 += (cx1 - q.x1) * du;
-                    q.u2 -= (q.x2 - cx2) * du;
-                    q.v1 += (cy1 - q.y1) * dv;
-                    q.v2 -= (q.y2 - cy2) * dv;
-                    q.x1 = cx1, q.x2 = cx2, q.y1 = cy1, q.y2 = cy2;
-                    quads.push_back(q);
-                }
-            }
-            pen += g->advance;
-        }
-        if (breakAfter == LINEBREAK_MUSTBREAK) {
-            ++line;
-            pen = 0;
-        }
-    }
-    if (quads.empty())
-        return;
-
-    // Textures on unit 0 with an identity texture matrix (sprite drawing moves it), no culling:
-    // the quads' winding depends on the caller's projection.
-    GLint activeUnit = GL_TEXTURE0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
-    glActiveTexture(GL_TEXTURE0);
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT | GL_POLYGON_BIT |
-                 GL_CURRENT_BIT);
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    for (std::size_t a = 0; a < impl_->atlases.size(); ++a) {
-        glBindTexture(GL_TEXTURE_2D, impl_->atlases[a]);
-        glBegin(GL_QUADS);
-        for (const Quad& q : quads) {
-            if (q.atlas != static_cast<int>(a))
-                continue;
-            glTexCoord2f(q.u1, q.v1);
-            glVertex2f(q.x1, q.y1);
-            glTexCoord2f(q.u1, q.v2);
-            glVertex2f(q.x1, q.y2);
-            glTexCoord2f(q.u2, q.v2);
-            glVertex2f(q.x2, q.y2);
-            glTexCoord2f(q.u2, q.v1);
-            glVertex2f(q.x2, q.y1);
-        }
-        glEnd();
-    }
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
-    glPopAttrib();
-    glActiveTexture(static_cast<GLenum>(activeUnit));
+    impl_->findBreaks(text);
+    impl_->layOut(text, rect, offset, options, font_.getAscent(), font_.getLineSkip());
+    if (!impl_->quads.empty())
+        drawQuads(impl_->atlases, impl_->quads);
 }
 
 } // namespace fw

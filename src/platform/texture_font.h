@@ -46,19 +46,13 @@ public:
     // every glyph moves the pen by its own advance.
     class DrawOptions {
     public:
-        DrawOptions() : clipHorizontal_(true), clipVertical_(true), pixelSnap_(true), scale_(1) {}
+        DrawOptions() : clipHorizontal_(true), clipVertical_(true), scale_(1) {}
         DrawOptions& clipHorizontal(bool on) {
             clipHorizontal_ = on;
             return *this;
         }
         DrawOptions& clipVertical(bool on) {
             clipVertical_ = on;
-            return *this;
-        }
-        // Each glyph's quad starts on a whole pixel, so glyphs stay as sharp as they were
-        // rendered (the window projection maps one unit to one pixel).
-        DrawOptions& pixelSnap(bool on) {
-            pixelSnap_ = on;
             return *this;
         }
         // Glyph sizes, advances and line spacing are multiplied by this.
@@ -68,13 +62,11 @@ public:
         }
         bool getClipHorizontal() const { return clipHorizontal_; }
         bool getClipVertical() const { return clipVertical_; }
-        bool getPixelSnap() const { return pixelSnap_; }
         float getScale() const { return scale_; }
 
     private:
         bool clipHorizontal_;
         bool clipVertical_;
-        bool pixelSnap_;
         float scale_;
     };
 

@@ -2,6 +2,7 @@
 #include "platform/window.h"
 
 #include "platform/heap_tuning.h"
+#include "platform/window_signals.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -119,7 +120,8 @@ std::string noDisplayMessage() {
 } // namespace
 
 Window::Window(int width, int height, const std::string& title,
-               const std::vector<int>& sampleCounts) {
+               const std::vector<int>& sampleCounts)
+    : signals_(std::make_unique<WindowSignals>()) {
     keepFreedMemoryForReuse();
     // A touch must reach the touch signals only, not also as a synthetic click.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -186,6 +188,34 @@ Window* Window::current() {
     return currentWindow;
 }
 
+KeySignal& Window::keyDownSignal() {
+    return signals_->keyDown;
+}
+KeySignal& Window::keyUpSignal() {
+    return signals_->keyUp;
+}
+MouseSignal& Window::mouseDownSignal() {
+    return signals_->mouseDown;
+}
+MouseSignal& Window::mouseUpSignal() {
+    return signals_->mouseUp;
+}
+MouseSignal& Window::mouseDragSignal() {
+    return signals_->mouseDrag;
+}
+TouchSignal& Window::touchesBeganSignal() {
+    return signals_->touchesBegan;
+}
+TouchSignal& Window::touchesMovedSignal() {
+    return signals_->touchesMoved;
+}
+TouchSignal& Window::touchesEndedSignal() {
+    return signals_->touchesEnded;
+}
+ResizeSignal& Window::resizeSignal() {
+    return signals_->resize;
+}
+
 int Window::width() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(sdl(window_), &w, &h);
@@ -250,34 +280,36 @@ bool Window::pumpEvents() {
                 int w = 0, h = 0;
                 SDL_GL_GetDrawableSize(sdl(window_), &w, &h);
                 glViewport(0, 0, w, h);
-                resize_();
+                signals_->resize();
             } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 running = false;
             }
             break;
         case SDL_KEYDOWN:
-            keyDown_(KeyEvent(keyCodeOf(e.key.keysym), e.key.repeat != 0));
+            signals_->keyDown(KeyEvent(keyCodeOf(e.key.keysym)));
             break;
         case SDL_KEYUP:
-            keyUp_(KeyEvent(keyCodeOf(e.key.keysym)));
+            signals_->keyUp(KeyEvent(keyCodeOf(e.key.keysym)));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID)
                 break;
             if (e.button.button == SDL_BUTTON_LEFT)
                 leftDown_ = true;
-            mouseDown_(MouseEvent(e.button.x, e.button.y, e.button.button == SDL_BUTTON_LEFT));
+            signals_->mouseDown(
+                MouseEvent(e.button.x, e.button.y, e.button.button == SDL_BUTTON_LEFT));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID)
                 break;
             if (e.button.button == SDL_BUTTON_LEFT)
                 leftDown_ = false;
-            mouseUp_(MouseEvent(e.button.x, e.button.y, e.button.button == SDL_BUTTON_LEFT));
+            signals_->mouseUp(
+                MouseEvent(e.button.x, e.button.y, e.button.button == SDL_BUTTON_LEFT));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && e.motion.state != 0)
-                mouseDrag_(MouseEvent(e.motion.x, e.motion.y, leftDown_));
+                signals_->mouseDrag(MouseEvent(e.motion.x, e.motion.y, leftDown_));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -286,11 +318,11 @@ bool Window::pumpEvents() {
                           e.tfinger.y * height()};
             TouchEvent te({t});
             if (e.type == SDL_FINGERDOWN)
-                touchesBegan_(te);
+                signals_->touchesBegan(te);
             else if (e.type == SDL_FINGERMOTION)
-                touchesMoved_(te);
+                signals_->touchesMoved(te);
             else
-                touchesEnded_(te);
+                signals_->touchesEnded(te);
             break;
         }
         default:

@@ -4,13 +4,21 @@
 
 #include "platform/events.h"
 
-#include <boost/signals2/signal.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace fw {
 
 struct FullScreenOptions {}; // the defaults: the desktop's resolution, no display change
+
+// The signals themselves are in window_signals.h, which only the files that connect to them or
+// fire them include.
+class KeySignal;
+class MouseSignal;
+class TouchSignal;
+class ResizeSignal;
+struct WindowSignals;
 
 class Window {
 public:
@@ -42,15 +50,15 @@ public:
     // Returns false once a quit was asked for (the window's close button, SIGINT, SIGTERM).
     bool pumpEvents();
 
-    boost::signals2::signal<void(KeyEvent)>& keyDownSignal() { return keyDown_; }
-    boost::signals2::signal<void(KeyEvent)>& keyUpSignal() { return keyUp_; }
-    boost::signals2::signal<void(MouseEvent)>& mouseDownSignal() { return mouseDown_; }
-    boost::signals2::signal<void(MouseEvent)>& mouseUpSignal() { return mouseUp_; }
-    boost::signals2::signal<void(MouseEvent)>& mouseDragSignal() { return mouseDrag_; }
-    boost::signals2::signal<void(TouchEvent)>& touchesBeganSignal() { return touchesBegan_; }
-    boost::signals2::signal<void(TouchEvent)>& touchesMovedSignal() { return touchesMoved_; }
-    boost::signals2::signal<void(TouchEvent)>& touchesEndedSignal() { return touchesEnded_; }
-    boost::signals2::signal<void()>& resizeSignal() { return resize_; }
+    KeySignal& keyDownSignal();
+    KeySignal& keyUpSignal();
+    MouseSignal& mouseDownSignal();
+    MouseSignal& mouseUpSignal();
+    MouseSignal& mouseDragSignal();
+    TouchSignal& touchesBeganSignal();
+    TouchSignal& touchesMovedSignal();
+    TouchSignal& touchesEndedSignal();
+    ResizeSignal& resizeSignal();
 
     // The window that was made last and is still open, or null.
     static Window* current();
@@ -63,10 +71,7 @@ private:
     int samples_ = 0;
     bool wantFullScreen_ = false; // the state setFullScreen asked for last
     bool leftDown_ = false;
-    boost::signals2::signal<void(KeyEvent)> keyDown_, keyUp_;
-    boost::signals2::signal<void(MouseEvent)> mouseDown_, mouseUp_, mouseDrag_;
-    boost::signals2::signal<void(TouchEvent)> touchesBegan_, touchesMoved_, touchesEnded_;
-    boost::signals2::signal<void()> resize_;
+    std::unique_ptr<WindowSignals> signals_;
 };
 
 // The size of Window::current() in pixels; 0 when there is none.

@@ -75,6 +75,95 @@ void deleteObjects(World& w) {
     w.playerSheets.clear();
 }
 
+// The arena is 40 units wide and as high as the window's aspect allows.
+float arenaHeightOf(float aspect) {
+    return static_cast<float>(40.0 / static_cast<double>(aspect));
+}
+
+// The four walls around an arena of the given height: bottom, top, left, right.
+void buildWalls(World& w, float arenaHeight) {
+    const float halfHeight = arenaHeight * 0.5f;
+    // Drawn 1.2 times as long as their boxes so that they reach past the corners.
+    const float sideLength = static_cast<float>(1.2 * static_cast<double>(arenaHeight));
+    const WallSpec wallSpecs[4] = {
+        {{20, 0.5f, 0.5f}, {0, -halfHeight, 0}, {48, 1, 1}},         // bottom
+        {{20, 0.5f, 0.5f}, {0, halfHeight, 0}, {48, 1, 1}},          // top
+        {{0.5f, halfHeight, 0.5f}, {-20, 0, 0}, {1, sideLength, 1}}, // left
+        {{0.5f, halfHeight, 0.5f}, {20, 0, 0}, {1, sideLength, 1}},  // right
+    };
+    for (const WallSpec& spec : wallSpecs) {
+        // The mesh is parsed before the body is made, so that a broken one throws with nothing
+        // left unowned.
+        auto* renderData = new RenderData(fw::loadEmbeddedResource(assets::kCubeObj),
+                                          fw::ColorA(1, 0, 0, 1), fw::DataSourceRef());
+        auto* body = makePhysicsBody(
+            new btBoxShape(btVector3(spec.halfExtents.x, spec.halfExtents.y, spec.halfExtents.z)),
+            0, WALL_GROUP, kWallMask);
+        auto* wall = new ObjectData(renderData, body, spec.position, kIdentity, spec.scale);
+        body->rigidBody->setMassProps(0, btVector3(0, 0, 0));
+        renderData->outline = 0.2f;
+        w.walls.push_back(wall);
+    }
+}
+
+// The box around the walls' bodies as the physics world sees them.
+void measureWallBox(World& w) {
+    btVector3 boxMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 boxMax = -boxMin;
+    for (const ObjectData* wall : w.walls) {
+        btVector3 low, high;
+        wall->physicsBody->rigidBody->getAabb(low, high);
+        boxMin.setMin(low);
+        boxMax.setMax(high);
+    }
+    w.wallBoxMin = fw::Vec3f(boxMin.x(), boxMin.y(), boxMin.z());
+    w.wallBoxMax = fw::Vec3f(boxMax.x(), boxMax.y(), boxMax.z());
+}
+
+// Grid lines: 0.05 wide, 0.05 below the walls' bottom faces, without physics; the vertical ones
+// first.
+void layGrid(World& w, float arenaHeight) {
+    const float halfHeight = arenaHeight * 0.5f;
+    const fw::ColorA gridColor(0.2f, 0.2f, 0.2f, 1);
+    const auto addGridLine = [&](const fw::Vec3f& position, const fw::Vec3f& scale) {
+        auto* renderData = new RenderData(fw::loadEmbeddedResource(assets::kSquareObj), gridColor,
+                                          fw::DataSourceRef());
+        w.gridLines.push_back(new ObjectData(renderData, nullptr, position, kIdentity, scale));
+    };
+    for (float x = -19; x < 20; x += 1)
+        addGridLine({x, 0, -0.55f}, {0.05f, arenaHeight, 1});
+    for (float y = 1 - halfHeight; y < halfHeight; y = static_cast<float>(double(y) + 1.0))
+        addGridLine({0, y, -0.55f}, {40, 0.05f, 1});
+}
+
+// The title, ready and go banners, the win banners, then the score digits.
+void loadBanners(World& w) {
+    w.titleTexture = loadPixelArt(assets::kTitlePng);
+    w.readyTexture = loadPixelArt(assets::kReadyPng);
+    w.goTexture = loadPixelArt(assets::kGoPng);
+    for (int i = 0; i < 4; ++i)
+        w.winTextures[i] = loadPixelArt(kWinBanners[i]);
+    for (int d = 0; d < 10; ++d)
+        w.digitTextures[d] = loadPixelArt(kDigits[d]);
+}
+
+void loadMusic(World& w) {
+    w.musicClock = 16.0 / 3.0;
+    w.musicPeriod = 16.0 / 3.0;
+    w.introMusic = loadClip(assets::kBGIntroWav);
+    for (const fw::AssetName& clip : kBackgroundClips)
+        w.backgroundMusic.push_back(loadClip(clip));
+}
+
+void addOptionControls(World& w) {
+    fw::checkedBoxColor = fw::ColorA(1, 0, 0, 1);
+    optionsPanel->addLabel("OPTIONS:");
+    optionsPanel->addSeparator();
+    // A new check box stores true into its flag.
+    optionsPanel->addParam("Show grid?", &w.showGrid);
+    optionsPanel->addParam("Play music?", &w.playMusic);
+}
+
 } // namespace
 
 World::World() {
@@ -96,73 +185,13 @@ World::World() {
     appInstance->setFullScreen(fullScreen);
     setGravity(gravityEnabled);
 
-    // The arena is 40 units wide and as high as the window's aspect allows.
-    const float arenaHeight = static_cast<float>(40.0 / static_cast<double>(windowAspect()));
-    const float halfHeight = arenaHeight * 0.5f;
-    // Drawn 1.2 times as long as their boxes so that they reach past the corners.
-    const float sideLength = static_cast<float>(1.2 * static_cast<double>(arenaHeight));
-    const WallSpec wallSpecs[4] = {
-        {{20, 0.5f, 0.5f}, {0, -halfHeight, 0}, {48, 1, 1}},         // bottom
-        {{20, 0.5f, 0.5f}, {0, halfHeight, 0}, {48, 1, 1}},          // top
-        {{0.5f, halfHeight, 0.5f}, {-20, 0, 0}, {1, sideLength, 1}}, // left
-        {{0.5f, halfHeight, 0.5f}, {20, 0, 0}, {1, sideLength, 1}},  // right
-    };
-    for (const WallSpec& spec : wallSpecs) {
-        // The mesh is parsed before the body is made, so that a broken one throws with nothing
-        // left unowned.
-        auto* renderData = new RenderData(fw::loadEmbeddedResource(assets::kCubeObj),
-                                          fw::ColorA(1, 0, 0, 1), fw::DataSourceRef());
-        auto* body = makePhysicsBody(
-            new btBoxShape(btVector3(spec.halfExtents.x, spec.halfExtents.y, spec.halfExtents.z)),
-            0, WALL_GROUP, kWallMask);
-        auto* wall = new ObjectData(renderData, body, spec.position, kIdentity, spec.scale);
-        body->rigidBody->setMassProps(0, btVector3(0, 0, 0));
-        renderData->outline = 0.2f;
-        walls.push_back(wall);
-    }
-    btVector3 boxMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-    btVector3 boxMax = -boxMin;
-    for (const ObjectData* wall : walls) {
-        btVector3 low, high;
-        wall->physicsBody->rigidBody->getAabb(low, high);
-        boxMin.setMin(low);
-        boxMax.setMax(high);
-    }
-    wallBoxMin = fw::Vec3f(boxMin.x(), boxMin.y(), boxMin.z());
-    wallBoxMax = fw::Vec3f(boxMax.x(), boxMax.y(), boxMax.z());
-
-    // Grid lines: 0.05 wide, 0.05 below the walls' bottom faces, without physics.
-    const fw::ColorA gridColor(0.2f, 0.2f, 0.2f, 1);
-    const auto addGridLine = [&](const fw::Vec3f& position, const fw::Vec3f& scale) {
-        auto* renderData = new RenderData(fw::loadEmbeddedResource(assets::kSquareObj), gridColor,
-                                          fw::DataSourceRef());
-        gridLines.push_back(new ObjectData(renderData, nullptr, position, kIdentity, scale));
-    };
-    for (float x = -19; x < 20; x += 1)
-        addGridLine({x, 0, -0.55f}, {0.05f, arenaHeight, 1});
-    for (float y = 1 - halfHeight; y < halfHeight; y = static_cast<float>(double(y) + 1.0))
-        addGridLine({0, y, -0.55f}, {40, 0.05f, 1});
-
-    titleTexture = loadPixelArt(assets::kTitlePng);
-    readyTexture = loadPixelArt(assets::kReadyPng);
-    goTexture = loadPixelArt(assets::kGoPng);
-    for (int i = 0; i < 4; ++i)
-        winTextures[i] = loadPixelArt(kWinBanners[i]);
-    for (int d = 0; d < 10; ++d)
-        digitTextures[d] = loadPixelArt(kDigits[d]);
-
-    musicClock = 16.0 / 3.0;
-    musicPeriod = 16.0 / 3.0;
-    introMusic = loadClip(assets::kBGIntroWav);
-    for (const fw::AssetName& clip : kBackgroundClips)
-        backgroundMusic.push_back(loadClip(clip));
-
-    fw::checkedBoxColor = fw::ColorA(1, 0, 0, 1);
-    optionsPanel->addLabel("OPTIONS:");
-    optionsPanel->addSeparator();
-    // A new check box stores true into its flag.
-    optionsPanel->addParam("Show grid?", &showGrid);
-    optionsPanel->addParam("Play music?", &playMusic);
+    const float arenaHeight = arenaHeightOf(windowAspect());
+    buildWalls(*this, arenaHeight);
+    measureWallBox(*this);
+    layGrid(*this, arenaHeight);
+    loadBanners(*this);
+    loadMusic(*this);
+    addOptionControls(*this);
     unfinished.done = true;
 }
 

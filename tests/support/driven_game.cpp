@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/events.h"
 #include "platform/window.h"
+#include "platform/window_signals.h"
 
 #include <cstdlib>
 

@@ -15,7 +15,7 @@ class ControlsTest : public WorldTest {
 protected:
     vor::Input* slot(int n) { return vor::playerInputs[n - 1]; }
     vor::Player* player(int n) { return w->players[n - 1]; }
-    bool down(int key, bool repeat = false) { return slot(1)->keyDown(fw::KeyEvent(key, repeat)); }
+    bool down(int key) { return slot(1)->keyDown(fw::KeyEvent(key)); }
     bool up(int key) { return slot(1)->keyUp(fw::KeyEvent(key)); }
     btVector3 spin(int n) { return player(n)->physicsBody->rigidBody->getAngularVelocity(); }
     btVector3 velocity(int n) { return player(n)->physicsBody->rigidBody->getLinearVelocity(); }
@@ -67,9 +67,10 @@ TEST_F(ControlsTest, TheKeyTableHandlesExactlyItsCells) {
 
 TEST_F(ControlsTest, HeldKeysIgnoreRepeatedKeyDowns) {
     startPlaying();
+    // A held key's repeats reach the handlers as plain key-downs.
     for (int i = 0; i < 5; ++i) {
-        down(fw::KEY_RETURN, i > 0);
-        down(fw::KEY_UP, i > 0);
+        down(fw::KEY_RETURN);
+        down(fw::KEY_UP);
     }
     EXPECT_EQ(count(vor::kShotSound.id), 1);
     EXPECT_EQ(count(vor::kThrustSound.id), 1);

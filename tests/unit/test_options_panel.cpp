@@ -2,6 +2,7 @@
 // clicks and touches on them, and its connections to the window's signals.
 #include "platform/app_basic.h"
 #include "platform/options_panel.h"
+#include "platform/window_signals.h"
 
 #include "platform/gl.h"
 

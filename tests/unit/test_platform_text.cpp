@@ -321,6 +321,39 @@ TEST_F(TextDrawing, ClipsToTheRectangleOnTheAxesAskedFor) {
     }
 }
 
+// A glyph that an edge of the rectangle cuts shows, inside the rectangle, the very pixels it
+// shows whole: its texture is cut with the quad, not squeezed into what is left of it.
+TEST_F(TextDrawing, ACutGlyphShowsThePixelsItHasWhole) {
+    auto font = fw::TextureFont::create(dejaVu(24));
+    const std::string text = "WMgq\nWMgq\nWMgq";
+    const int x1 = 50, y1 = 40, x2 = 130, y2 = 100;
+    const fw::Rectf rect(x1, y1, x2, y2);
+    const struct Case {
+        const char* edges;
+        fw::Vec2f offset; // moves the text across the edges named
+    } cases[] = {{"left and top", fw::Vec2f(-7, -9)}, {"right and bottom", fw::Vec2f(13, 11)}};
+    const auto whole = fw::TextureFont::DrawOptions().clipHorizontal(false).clipVertical(false);
+    for (const Case& c : cases) {
+        clear();
+        font->drawStringInRect(text, rect, c.offset, whole);
+        std::vector<int> expected = redChannel();
+        int cutAway = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                int& v = expected[static_cast<std::size_t>(y) * width + x];
+                if (x < x1 || x >= x2 || y < y1 || y >= y2) {
+                    cutAway += v > 0;
+                    v = 0;
+                }
+            }
+        }
+        ASSERT_GT(cutAway, 0) << c.edges << ": the edges cut no ink";
+        clear();
+        font->drawStringInRect(text, rect, c.offset);
+        expectSameImage(redChannel(), expected, c.edges);
+    }
+}
+
 TEST_F(TextDrawing, TakesTheCurrentColourAndLeavesTheGlStateAsItFoundIt) {
     auto font = fw::TextureFont::create(dejaVu(24));
     glEnable(GL_CULL_FACE);

@@ -6,6 +6,7 @@
 #include "platform/image.h"
 #include "platform/options_panel.h"
 #include "platform/resources.h"
+#include "platform/window_signals.h"
 #include "render/render_data.h"
 #include "render/stats_overlay.h"
 
