@@ -10,10 +10,12 @@
 #include "render/render_data.h"
 #include "render/sprite_sheet.h"
 #include "render/stats_overlay.h"
+#include "support/process_memory.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -198,6 +200,29 @@ TEST_P(WorldConstruction, BannersDigitsAndMusicAreLoadedInTheirSlots) {
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(w->backgroundMusic[i]->id(), loops[i].id);
         EXPECT_EQ(w->backgroundMusic[i]->pathHint(), loops[i].pathHint);
+    }
+}
+
+// The World decodes each music clip once and plays it from the decoded copy, so it gives the
+// clip's embedded bytes back: the process must not hold every clip twice. The kernel may drop any
+// other page at any time, so this asks only that the clips' pages are gone. A read of a
+// neighbouring asset maps the pages around it too (fault-around, 64 KiB by default), so a margin
+// of twice that at each end of a clip is left out.
+class WorldClips : public WorldTest {};
+
+TEST_F(WorldClips, BuildingTheWorldGivesBackTheClipsEmbeddedPages) {
+    constexpr std::size_t kMargin = 128 * 1024; // bytes
+    using namespace assets;
+    for (const fw::AssetName& clip :
+         {kBGIntroWav, kBG1Wav, kBG2Wav, kBG3Wav, kBG4Wav, kBG5Wav, kBG6Wav, kBG7Wav, kBG8Wav}) {
+        const fw::DataSourceRef bytes = fw::loadEmbeddedResource(clip);
+        ASSERT_GT(bytes->size(), 4 * kMargin) << clip.pathHint;
+        const std::vector<bool> mapped = testing_support::mappedPages(
+            bytes->data() + kMargin, bytes->data() + bytes->size() - kMargin);
+        if (mapped.empty())
+            GTEST_SKIP() << "no /proc/self/pagemap to read";
+        EXPECT_EQ(std::count(mapped.begin(), mapped.end(), true), 0)
+            << clip.pathHint << ": of " << mapped.size() << " pages";
     }
 }
 
