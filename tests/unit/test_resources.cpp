@@ -3,7 +3,6 @@
 #include "platform/resources.h"
 
 #include "named_assets.h"
-#include "support/process_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,9 @@
 #include <cstdint>
 #include <numeric>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +57,28 @@ TEST(EmbeddedResources, ExtensionComesFromTheLastPathComponent) {
         EXPECT_EQ(fw::dataSourceFromMemory("", 0, c.hint)->extension(), c.ext) << c.hint;
 }
 
+// For each whole page inside [begin, end): whether this process has it mapped now (bit 63 of the
+// page's entry in /proc/self/pagemap). Empty where the kernel does not offer that file.
+std::vector<bool> mappedPages(const unsigned char* begin, const unsigned char* end) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page;
+    const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    std::vector<bool> mapped;
+    for (std::uintptr_t p = first; pagemap >= 0 && p < last; ++p) {
+        std::uint64_t entry = 0;
+        if (pread(pagemap, &entry, sizeof entry, static_cast<off_t>(p * sizeof entry)) !=
+            static_cast<ssize_t>(sizeof entry)) {
+            mapped.clear();
+            break;
+        }
+        mapped.push_back((entry >> 63) & 1);
+    }
+    if (pagemap >= 0)
+        close(pagemap);
+    return mapped;
+}
+
 unsigned long sumOf(const fw::DataSource& source) {
     return std::accumulate(source.data(), source.data() + source.size(), 0ul);
 }
@@ -65,16 +89,14 @@ unsigned long sumOf(const fw::DataSource& source) {
 TEST(EmbeddedResources, ReleasedPagesLeaveTheProcessAndReadBackUnchanged) {
     const fw::DataSourceRef clip = fw::loadEmbeddedResource(assets::kBG1Wav);
     const unsigned long sum = sumOf(*clip); // reads, and so maps, every page
-    const std::vector<bool> before =
-        testing_support::mappedPages(clip->data(), clip->data() + clip->size());
+    const std::vector<bool> before = mappedPages(clip->data(), clip->data() + clip->size());
     if (before.empty())
         GTEST_SKIP() << "no /proc/self/pagemap to read";
     // Every one of them was just read; the kernel may have reclaimed a few since, not all.
     ASSERT_GT(std::count(before.begin(), before.end(), true), 0);
 
     fw::releaseResidentPages(*clip);
-    const std::vector<bool> after =
-        testing_support::mappedPages(clip->data(), clip->data() + clip->size());
+    const std::vector<bool> after = mappedPages(clip->data(), clip->data() + clip->size());
     EXPECT_EQ(std::count(after.begin(), after.end(), true), 0) << "of " << after.size() << " pages";
     EXPECT_EQ(sumOf(*clip), sum);
 

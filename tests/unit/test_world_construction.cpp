@@ -7,18 +7,19 @@
 #include "objects/physics_body.h"
 #include "platform/embedded_table.h"
 #include "platform/options_panel.h"
+#include "platform/resources.h"
 #include "render/render_data.h"
 #include "render/sprite_sheet.h"
 #include "render/stats_overlay.h"
-#include "support/process_memory.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -203,27 +204,28 @@ TEST_P(WorldConstruction, BannersDigitsAndMusicAreLoadedInTheirSlots) {
     }
 }
 
-// The World decodes each music clip once and plays it from the decoded copy, so it gives the
-// clip's embedded bytes back: the process must not hold every clip twice. The kernel may drop any
-// other page at any time, so this asks only that the clips' pages are gone. A read of a
-// neighbouring asset maps the pages around it too (fault-around, 64 KiB by default), so a margin
-// of twice that at each end of a clip is left out.
+// The World decodes each music clip once and plays it from the decoded copy, so it gives each
+// clip's embedded pages back: the process must not hold every clip twice. What this sees is the
+// release itself: whether the pages then stay out is the kernel's affair (a read of the next clip
+// can map a whole cached block of the file again, the released pages with it), and that released
+// pages leave the process is the resources test's.
 class WorldClips : public WorldTest {};
 
-TEST_F(WorldClips, BuildingTheWorldGivesBackTheClipsEmbeddedPages) {
-    constexpr std::size_t kMargin = 128 * 1024; // bytes
+TEST_F(WorldClips, BuildingTheWorldGivesBackEveryClipsEmbeddedPages) {
+    delete vor::world;
+    vor::world = nullptr;
+    std::vector<std::string> released;
+    fw::setReleaseObserver(
+        [&](const fw::DataSource& source) { released.push_back(source.pathHint()); });
+    vor::world = new vor::World();
+    fw::setReleaseObserver({});
+
     using namespace assets;
+    std::vector<std::string> clips;
     for (const fw::AssetName& clip :
-         {kBGIntroWav, kBG1Wav, kBG2Wav, kBG3Wav, kBG4Wav, kBG5Wav, kBG6Wav, kBG7Wav, kBG8Wav}) {
-        const fw::DataSourceRef bytes = fw::loadEmbeddedResource(clip);
-        ASSERT_GT(bytes->size(), 4 * kMargin) << clip.pathHint;
-        const std::vector<bool> mapped = testing_support::mappedPages(
-            bytes->data() + kMargin, bytes->data() + bytes->size() - kMargin);
-        if (mapped.empty())
-            GTEST_SKIP() << "no /proc/self/pagemap to read";
-        EXPECT_EQ(std::count(mapped.begin(), mapped.end(), true), 0)
-            << clip.pathHint << ": of " << mapped.size() << " pages";
-    }
+         {kBGIntroWav, kBG1Wav, kBG2Wav, kBG3Wav, kBG4Wav, kBG5Wav, kBG6Wav, kBG7Wav, kBG8Wav})
+        clips.push_back(clip.pathHint);
+    EXPECT_EQ(released, clips);
 }
 
 TEST_P(WorldConstruction, TheOptionsPanelGetsALabelASeparatorAndTwoBoundCheckBoxes) {
