@@ -42,6 +42,18 @@ bool tryOpen(std::string* error) {
     return true;
 }
 
+// SDL_mixer keeps the id of the device it opened to itself. Nothing else in the game opens an
+// audio device, so the mixer's is the one SDL has open; 0 when there is none. Id 1 belongs to
+// SDL_OpenAudio, which the mixer does not use.
+SDL_AudioDeviceID mixerDevice() {
+    constexpr SDL_AudioDeviceID kLastDeviceId = 16; // SDL 2 has at most 16 devices open
+    for (SDL_AudioDeviceID id = 2; id <= kLastDeviceId; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
+            return id;
+    }
+    return 0;
+}
+
 } // namespace
 
 AudioOutput open() {
@@ -92,6 +104,16 @@ AudioOutput state() {
 
 const OutputFormat& format() {
     return openFormat;
+}
+
+bool holdOutput(bool held) {
+    const SDL_AudioDeviceID device = isOpen() ? mixerDevice() : 0;
+    if (device == 0)
+        return false;
+    // A paused device's thread skips the mixer's callback, and the pause takes the device's
+    // lock, so no mix is under way once it returns.
+    SDL_PauseAudioDevice(device, held ? 1 : 0);
+    return SDL_GetAudioDeviceStatus(device) == (held ? SDL_AUDIO_PAUSED : SDL_AUDIO_PLAYING);
 }
 
 void setFallbackDriver(const std::string& driver) {

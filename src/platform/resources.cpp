@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -14,6 +15,11 @@
 namespace fw {
 
 namespace {
+
+std::function<void(const DataSource&)>& releaseObserver() {
+    static std::function<void(const DataSource&)> callback;
+    return callback;
+}
 
 std::string loadFailureText(int id, const std::string& type) {
     char text[256];
@@ -60,8 +66,15 @@ void releaseResidentPages(const DataSource& source) {
     const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
     const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page * page;
     // Advice only: where it is refused, the pages simply stay resident.
-    if (first < last)
-        (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    if (first >= last)
+        return;
+    (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    if (releaseObserver())
+        releaseObserver()(source);
+}
+
+void setReleaseObserver(std::function<void(const DataSource&)> observer) {
+    releaseObserver() = std::move(observer);
 }
 
 DataSourceRef dataSourceFromMemory(const void* data, std::size_t size,

@@ -1,6 +1,7 @@
 // resources.h -- embedded assets as data sources, looked up by id and type.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -57,6 +58,11 @@ inline DataSourceRef loadEmbeddedResource(const AssetName& asset) {
 // later read pages them in again from there. For bytes decoded once into a copy that is kept
 // (the music clips), so that the process does not hold both. Any other bytes are left alone.
 void releaseResidentPages(const DataSource& source);
+
+// Called with every source whose pages releaseResidentPages gave back. An empty function removes
+// it. For tests: whether the pages then stay out is the kernel's affair, since a later read of a
+// neighbouring asset may map a whole cached block of the file again, released pages and all.
+void setReleaseObserver(std::function<void(const DataSource&)> observer);
 
 // A data source over bytes the caller keeps alive (tests, decoders fed from memory).
 DataSourceRef dataSourceFromMemory(const void* data, std::size_t size, const std::string& pathHint);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -425,6 +426,56 @@ TEST(AssetMeshes, SphereIsRoundAndItsNormalsRadial) {
         EXPECT_NEAR(length(p), 0.5, 1e-5);
         EXPECT_GT(dot(p, n) / length(p), 0.999);
     }
+}
+
+// The outline of the vertices seen along -z: the convex hull of their (x, y), counter-clockwise.
+std::vector<std::pair<double, double>> outlineFromAbove(const tinyobj::attrib_t& attrib) {
+    using Point = std::pair<double, double>;
+    std::vector<Point> points;
+    for (std::size_t i = 0; i + 2 < attrib.vertices.size(); i += 3)
+        points.emplace_back(attrib.vertices[i], attrib.vertices[i + 1]);
+    std::sort(points.begin(), points.end());
+    const auto turnsLeft = [](const Point& o, const Point& a, const Point& b) {
+        return (a.first - o.first) * (b.second - o.second) -
+                   (a.second - o.second) * (b.first - o.first) >
+               1e-12;
+    };
+    std::vector<Point> hull;
+    for (int pass = 0; pass < 2; ++pass) { // lower chain, then upper
+        const std::size_t start = hull.size();
+        for (const Point& p : points) {
+            while (hull.size() >= start + 2 && !turnsLeft(hull[hull.size() - 2], hull.back(), p))
+                hull.pop_back();
+            hull.push_back(p);
+        }
+        hull.pop_back(); // the other chain starts there
+        std::reverse(points.begin(), points.end());
+    }
+    return hull;
+}
+
+// The camera looks down the sphere's axis, and a pellet only turns about it, so what a player
+// sees of a pellet is its outline from above: the mesh was chosen for an octagon there, as round
+// as the outline of the finer sphere it replaced (inradius over circumradius cos 22.5 degrees,
+// 0.924). The same vertices about another axis give a less round one (0.851 for x).
+TEST(AssetMeshes, SphereOutlineSeenByTheCameraIsRound) {
+    Mesh mesh;
+    std::string error;
+    ASSERT_TRUE(parseObj(*load("RZ_OBJ", 132, "sphere.obj"), mesh, error)) << error;
+    const auto outline = outlineFromAbove(mesh.attrib);
+    ASSERT_GE(outline.size(), 3u);
+    double circumradius = 0;
+    double inradius = 1e9;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const auto& [ax, ay] = outline[i];
+        const auto& [bx, by] = outline[(i + 1) % outline.size()];
+        circumradius = std::max(circumradius, std::hypot(ax, ay));
+        // The origin's distance from the edge's line; the origin lies inside the outline.
+        inradius = std::min(inradius, (ax * by - ay * bx) / std::hypot(bx - ax, by - ay));
+    }
+    EXPECT_GE(inradius / circumradius, 0.92)
+        << "inradius " << inradius << ", circumradius " << circumradius << ", " << outline.size()
+        << " corners";
 }
 
 TEST(AssetMeshes, SquareMapsItsTopLeftCornerToTextureOrigin) {

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -390,7 +392,26 @@ SDL_VirtualJoystickDesc nintendoStylePad() {
     return desc;
 }
 
-TEST_F(SdlJoystickTest, FaceButtonsAreReadByPositionOnANintendoStylePad) {
+// A player's own setting in the environment, for as long as it lives; null leaves it unset.
+class PlayerEnvironment {
+public:
+    PlayerEnvironment(const char* name, const char* value) : name_(name) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~PlayerEnvironment() { unsetenv(name_); }
+    PlayerEnvironment(const PlayerEnvironment&) = delete;
+    PlayerEnvironment& operator=(const PlayerEnvironment&) = delete;
+
+private:
+    const char* name_;
+};
+
+// The game reads face buttons by position on every pad; a player who sets
+// SDL_GAMECONTROLLER_USE_BUTTON_LABELS=1 gets them by print instead.
+TEST_F(SdlJoystickTest, FaceButtonsAreReadByPositionOnANintendoStylePadUnlessThePlayerAsks) {
     SDL_JoystickGUID guid;
     {
         VirtualJoystick probe(nintendoStylePad());
@@ -406,26 +427,39 @@ TEST_F(SdlJoystickTest, FaceButtonsAreReadByPositionOnANintendoStylePad) {
                                  "hint:SDL_GAMECONTROLLER_USE_BUTTON_LABELS:=1,\n" + id +
                                  ",By position,a:b0,b:b1,x:b2,y:b3,leftx:a0,lefty:a1," +
                                  "hint:!SDL_GAMECONTROLLER_USE_BUTTON_LABELS:=1,\n";
-    // SDL is shut down, so that the backend starts it again, and reads the mappings from the
-    // config hint as the database's.
-    SDL_Quit();
-    SDL_SetHint(SDL_HINT_GAMECONTROLLERCONFIG, mappings.c_str());
-    ASSERT_EQ(fw::joyGetNumDevs(), 16u);
-    EXPECT_STREQ(SDL_GetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS), "0");
+    struct Case {
+        const char* environment; // the player's SDL_GAMECONTROLLER_USE_BUTTON_LABELS, or unset
+        const char* hint;        // what SDL reads
+        const char* mapping;
+        std::uint32_t bitOf[4]; // bit in dwButtons of raw buttons 0 to 3
+    } cases[] = {
+        // Bottom is thrust (bit 0), left is shoot (bit 2).
+        {nullptr, "0", "By position", {0, 1, 2, 3}},
+        {"1", "1", "By print", {1, 0, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment ? c.environment : "unset");
+        const PlayerEnvironment labels("SDL_GAMECONTROLLER_USE_BUTTON_LABELS", c.environment);
+        // SDL is shut down, so that the backend starts it again, and reads the mappings from
+        // the config hint as the database's.
+        SDL_Quit();
+        SDL_SetHint(SDL_HINT_GAMECONTROLLERCONFIG, mappings.c_str());
+        ASSERT_EQ(fw::joyGetNumDevs(), 16u);
+        EXPECT_STREQ(SDL_GetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS), c.hint);
 
-    VirtualJoystick pad(nintendoStylePad());
-    const std::set<unsigned int> ids = connectedIds();
-    ASSERT_EQ(ids.size(), 1u);
-    const unsigned int joyId = *ids.begin();
-    EXPECT_EQ(name(capsOf(joyId)), "By position");
-    // (raw button, bit in dwButtons): bottom is thrust (0), left is shoot (2).
-    const std::pair<int, std::uint32_t> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
-    for (const auto& [raw, bit] : cases) {
-        pad.button(raw, true);
-        EXPECT_EQ(readNow(joyId).dwButtons, 1u << bit) << "raw button " << raw;
-        pad.button(raw, false);
+        VirtualJoystick pad(nintendoStylePad());
+        const std::set<unsigned int> ids = connectedIds();
+        ASSERT_EQ(ids.size(), 1u);
+        const unsigned int joyId = *ids.begin();
+        EXPECT_EQ(name(capsOf(joyId)), c.mapping);
+        for (int raw = 0; raw < 4; ++raw) {
+            pad.button(raw, true);
+            EXPECT_EQ(readNow(joyId).dwButtons, 1u << c.bitOf[raw]) << "raw button " << raw;
+            pad.button(raw, false);
+        }
     }
     SDL_ResetHint(SDL_HINT_GAMECONTROLLERCONFIG);
+    SDL_Quit(); // the next test's SDL starts without these mappings
 }
 
 TEST_F(SdlJoystickTest, SdlShutDownUnderneathIsSurvived) {

@@ -104,6 +104,16 @@ int mixing() {
     return fw::audio_device::isOpen() ? Mix_Playing(-1) : 0;
 }
 
+// Holds the output while it lives: the sounds started meanwhile neither advance nor end, so they
+// can be counted however slowly this thread runs beside the mixer's. The output must be open.
+class HeldOutput {
+public:
+    HeldOutput() { EXPECT_TRUE(fw::audio_device::holdOutput(true)) << "no output to hold"; }
+    ~HeldOutput() { fw::audio_device::holdOutput(false); }
+    HeldOutput(const HeldOutput&) = delete;
+    HeldOutput& operator=(const HeldOutput&) = delete;
+};
+
 int countOccurrences(const std::string& text, const std::string& what) {
     int n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -259,10 +269,11 @@ TEST_F(Audio, CorruptedWavBytesDecodeOrThrow) {
 
 TEST_F(Audio, OverlappingPlaysGrowTheChannelsAndAllSound) {
     const int plays = 20; // more than the mixer's 8 channels at start
-    // Decoded up front, so that all twenty still play together however slow the build is.
+    // Decoded up front: the output opens on the first decode, and is held before the first play.
     std::vector<fw::SoundSourceRef> sources;
     for (int i = 0; i < plays; ++i)
         sources.push_back(loadWav({1, 44100, 16, 3 * 44100}));
+    const HeldOutput held;
     for (fw::SoundSourceRef& source : sources) { // each dropped at once, as a hit does
         fw::playSound(source);
         source.reset();
@@ -278,10 +289,12 @@ TEST_F(Audio, ASoundPlaysToItsEndAfterTheCallerLetsGoAndIsFreedOnTheMainThread) 
     {
         fw::SoundSourceRef sound = loadWav({1, 44100, 16, 2205}); // 50 ms
         watch = sound;
+        const HeldOutput held;
         fw::playSound(sound);
+        sound.reset();
+        EXPECT_FALSE(watch.expired()) << "the playback holds its sound";
+        EXPECT_EQ(mixing(), 1) << "dropping the caller's handle must not cut the sound";
     }
-    EXPECT_FALSE(watch.expired()) << "the playback holds its sound";
-    EXPECT_EQ(mixing(), 1) << "dropping the caller's handle must not cut the sound";
     ASSERT_TRUE(waitFor([] { return mixing() == 0; }));
     // The audio thread only hands the finished sound over; it is freed by the next update.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -294,10 +307,13 @@ TEST_F(Audio, ASoundPlaysToItsEndAfterTheCallerLetsGoAndIsFreedOnTheMainThread) 
 
 TEST_F(Audio, AKeptSourcePlaysOverItselfAndGetsItsReferencesBack) {
     fw::SoundSourceRef clip = loadWav({2, 44100, 16, 4410}, "../resources/BG1.wav", 171);
-    for (int i = 0; i < 12; ++i) // the music starts the same clip while it still plays
-        fw::playSound(clip);
-    EXPECT_EQ(mixing(), 12);
-    EXPECT_EQ(clip.use_count(), 13);
+    {
+        const HeldOutput held;
+        for (int i = 0; i < 12; ++i) // the music starts the same clip while it still plays
+            fw::playSound(clip);
+        EXPECT_EQ(mixing(), 12);
+        EXPECT_EQ(clip.use_count(), 13);
+    }
     ASSERT_TRUE(waitFor([] { return mixing() == 0; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     fw::audioUpdate();
@@ -305,6 +321,7 @@ TEST_F(Audio, AKeptSourcePlaysOverItselfAndGetsItsReferencesBack) {
     EXPECT_EQ(fw::audioLivePlaybacks(), 0);
     // Freed channels are used again instead of growing further.
     const int channels = fw::audioChannelCount();
+    const HeldOutput held;
     for (int i = 0; i < 12; ++i)
         fw::playSound(clip);
     EXPECT_EQ(fw::audioChannelCount(), channels);
@@ -359,6 +376,7 @@ TEST_F(Audio, AnUnusableDriverGivesWayToDummyWithOneLineOnStderr) {
         played.clear();
         testing::internal::CaptureStderr();
         fw::audioInit();
+        const HeldOutput held;
         for (int i = 0; i < 3; ++i)
             fw::playSound(loadWav({}, "../resources/Hit_Hurt2.wav", 161));
         fw::audioInit();
@@ -417,8 +435,13 @@ TEST_F(Audio, PlayedSoundsReachTheOutputMixedTogether) {
     ASSERT_EQ(fw::audioDriverName(), "disk");
 
     const WavSpec level{1, 44100, 16, 8820, 8000}; // 0.2 s at a constant level
-    fw::playSound(loadWav(level));
-    fw::playSound(loadWav(level));
+    {
+        const fw::SoundSourceRef first = loadWav(level);
+        const fw::SoundSourceRef second = loadWav(level);
+        const HeldOutput held; // both start in the same mix
+        fw::playSound(first);
+        fw::playSound(second);
+    }
     ASSERT_TRUE(waitFor([] { return mixing() == 0; }));
     fw::audioShutdown(); // closes the file
 
@@ -438,8 +461,7 @@ TEST_F(Audio, PlayedSoundsReachTheOutputMixedTogether) {
     }
     EXPECT_EQ(unevenFrames, 0u) << "a mono sound plays on both sides";
     EXPECT_NEAR(peak, 16000, 16); // two sounds of 8000, give or take the conversion's rounding
-    // Every frame of both reaches the output, however much of them the mixer had in one mix: a
-    // busy machine can start the second a mix or two after the first.
+    // Every frame of both reaches the output.
     EXPECT_NEAR(sum, 2.0 * level.frames * level.value, 0.01 * 2 * level.frames * level.value);
 }
 

@@ -1,5 +1,5 @@
-// The platform window's full-screen requests: a burst of them costs one switch, to the last state.
-// And the key codes its signals carry: letters and digits by where the key sits.
+// The platform window's full-screen requests: a burst of them costs one switch, to the last state,
+// at the next pump. And the key codes its signals carry: letters and digits by where the key sits.
 #include "platform/window.h"
 #include "platform/window_signals.h"
 
@@ -31,6 +31,8 @@ TEST(PlatformWindow, FullScreenFollowsTheLastRequestAtTheNextPump) {
             window.setFullScreen(r);
             sequence += r ? "on " : "off ";
         }
+        // Each switch takes SDL a tenth of a second on X11: none may happen before the pump.
+        EXPECT_FALSE(window.isFullScreen()) << "switched before the pump: " << sequence;
         window.pumpEvents();
         EXPECT_EQ(window.isFullScreen(), c.expected) << "after requests: " << sequence;
         // Back to windowed for the next case.

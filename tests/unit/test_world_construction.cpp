@@ -7,6 +7,7 @@
 #include "objects/physics_body.h"
 #include "platform/embedded_table.h"
 #include "platform/options_panel.h"
+#include "platform/resources.h"
 #include "render/render_data.h"
 #include "render/sprite_sheet.h"
 #include "render/stats_overlay.h"
@@ -16,7 +17,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -199,6 +202,30 @@ TEST_P(WorldConstruction, BannersDigitsAndMusicAreLoadedInTheirSlots) {
         EXPECT_EQ(w->backgroundMusic[i]->id(), loops[i].id);
         EXPECT_EQ(w->backgroundMusic[i]->pathHint(), loops[i].pathHint);
     }
+}
+
+// The World decodes each music clip once and plays it from the decoded copy, so it gives each
+// clip's embedded pages back: the process must not hold every clip twice. What this sees is the
+// release itself: whether the pages then stay out is the kernel's affair (a read of the next clip
+// can map a whole cached block of the file again, the released pages with it), and that released
+// pages leave the process is the resources test's.
+class WorldClips : public WorldTest {};
+
+TEST_F(WorldClips, BuildingTheWorldGivesBackEveryClipsEmbeddedPages) {
+    delete vor::world;
+    vor::world = nullptr;
+    std::vector<std::string> released;
+    fw::setReleaseObserver(
+        [&](const fw::DataSource& source) { released.push_back(source.pathHint()); });
+    vor::world = new vor::World();
+    fw::setReleaseObserver({});
+
+    using namespace assets;
+    std::vector<std::string> clips;
+    for (const fw::AssetName& clip :
+         {kBGIntroWav, kBG1Wav, kBG2Wav, kBG3Wav, kBG4Wav, kBG5Wav, kBG6Wav, kBG7Wav, kBG8Wav})
+        clips.push_back(clip.pathHint);
+    EXPECT_EQ(released, clips);
 }
 
 TEST_P(WorldConstruction, TheOptionsPanelGetsALabelASeparatorAndTwoBoundCheckBoxes) {

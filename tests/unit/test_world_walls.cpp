@@ -19,6 +19,10 @@ using world_test::WorldTest;
 constexpr float kInnerX = 19.5f;  // inner faces of the side walls
 constexpr float kInnerY = 10.75f; // inner faces of the bottom and top walls
 constexpr float kShipRadius = 0.25f;
+// How far a ship's body may reach into a wall in the step before its death: the contact that
+// kills it comes one substep after the touch. Clean runs at every speed below reach at most 0.054;
+// a sweep that starts too late lets the body in by most of its radius.
+constexpr float kMostOverlap = 0.08f;
 enum WallIndex { BOTTOM = 0, TOP = 1, LEFT = 2, RIGHT = 3 }; // order of World::walls
 
 constexpr int kWallHitSound = 161;
@@ -110,7 +114,10 @@ TEST_F(ArenaWalls, AShipAtAnySpeedDiesOnceAtTheWallItFliesInto) {
         {"down", {0, -1, 0}, {BOTTOM}},
         {"upper right corner", corner, {TOP, RIGHT}},
     };
-    const float speeds[] = {20, 150, 1500, 10000}; // arena units per second
+    // Arena units per second, every one past the sweep's threshold (a radius per 16 ms substep is
+    // about 16): a few radii per substep, where only a sweep that starts in time keeps the body
+    // out, up to far past a wall's thickness per substep.
+    const float speeds[] = {20, 40, 60, 150, 1500, 10000};
 
     for (const Direction& d : directions) {
         for (const float speed : speeds) {
@@ -132,8 +139,10 @@ TEST_F(ArenaWalls, AShipAtAnySpeedDiesOnceAtTheWallItFliesInto) {
                 if (!ship->alive)
                     break;
                 last = body->getCenterOfMassPosition();
-                ASSERT_LE(std::fabs(last.x()), kInnerX) << name << ": out of the arena, step " << i;
-                ASSERT_LE(std::fabs(last.y()), kInnerY) << name << ": out of the arena, step " << i;
+                ASSERT_LE(std::fabs(last.x()) + kShipRadius, kInnerX + kMostOverlap)
+                    << name << ": into the wall, step " << i;
+                ASSERT_LE(std::fabs(last.y()) + kShipRadius, kInnerY + kMostOverlap)
+                    << name << ": into the wall, step " << i;
             }
             ASSERT_FALSE(ship->alive) << name << ": never died";
 
