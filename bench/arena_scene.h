@@ -13,7 +13,8 @@
 
 namespace arena_scene {
 
-constexpr int kStepsPerFrame = 16; // a frame of 16 ms or more runs 16 fixed steps
+// The fixed steps of a frame at the loop's cap; a longer frame runs no more.
+constexpr int kStepsPerFrame = vor::kMaxStepsPerFrame;
 // Pellets are launched again after this many frames (0.48 s of game time), before any has
 // flown far enough to reach a wall, so every frame measured has all of them in flight.
 constexpr int kFramesPerVolley = 30;

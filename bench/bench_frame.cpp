@@ -5,15 +5,13 @@
 #include "app/app.h"
 #include "arena_scene.h"
 #include "frame_times.h"
-#include "platform/clock.h"
 #include "platform/gl.h"
 #include "platform/window.h"
+#include "support/driven_game.h"
 #include "support/process_memory.h"
 #include "world/world.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -38,13 +36,9 @@ void emptyFrame(fw::Window& window) {
 // most 2.5 times the empty frame. Each game frame is followed by an empty one, so both see the
 // same machine at the same moment.
 void BM_RealFrame(benchmark::State& state) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    fw::ManualClock clock;
-    clock.set(100.0);
-    fw::setClock(&clock);
-    vor::App app;
     // As the game opens its window: the renderer's default step-down from 16 samples.
-    app.open(fw::RendererGl{}, "vor::App");
+    testing_support::DrivenGame game;
+    vor::App& app = game.app;
     arena_scene::startFourPlayerRound();
     // Held at the farthest distance, where every pellet is in view: the camera fit clamps to it.
     vor::world->minCameraDistance = vor::world->maxCameraDistance;
@@ -53,10 +47,9 @@ void BM_RealFrame(benchmark::State& state) {
     const auto frame = [&] {
         if (frames++ % arena_scene::kFramesPerVolley == 0)
             arena_scene::launchVolley();
-        // 16 ms a frame: each update runs 16 fixed steps.
-        clock.advanceMs(arena_scene::kStepsPerFrame);
+        // Frames of a 60 Hz display: each update runs the loop's most steps, 16.
         const auto start = Clock::now();
-        app.runFrame();
+        game.frame();
         return msSince(start);
     };
     FrameTimes warmUp;
@@ -88,8 +81,7 @@ void BM_RealFrame(benchmark::State& state) {
     state.counters["rss_mib"] = double(memory.currentKiB) / 1024.0;
     state.counters["samples"] = app.window()->samples();
     state.counters["pellets_in_flight"] = leastInFlight;
-    app.close();
-    fw::setClock(nullptr);
+    game.close();
 }
 BENCHMARK(BM_RealFrame)
     ->UseManualTime()

@@ -1,5 +1,5 @@
 // Start-up from launch to the first drawn frame, and the peak resident memory with four players.
-#include "app/app.h"
+#include "support/driven_game.h"
 #include "world/world.h"
 
 #include <benchmark/benchmark.h>
@@ -21,20 +21,18 @@ double peakResidentMiB() {
 }
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        vor::App app;
-        app.open(fw::RendererGl{}, "vor::App");
-        app.runFrame();
+        testing_support::DrivenGame game;
+        game.frame();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         // Players 3 and 4, as two more gamepads would add them.
         vor::world->createPlayer();
         vor::world->createPlayer();
-        app.runFrame();
+        game.frame();
         state.counters["peak_rss_mib_4_players"] = peakResidentMiB();
-        app.close();
+        game.close();
     }
 }
 BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -9,15 +9,14 @@
 #include "objects/physics_body.h"
 #include "objects/physics_world.h"
 #include "objects/player.h"
-#include "platform/clock.h"
 #include "platform/gl.h"
+#include "support/driven_game.h"
 #include "world/world.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -31,32 +30,20 @@ using arena_scene::kStepsPerFrame;
 // third and fourth as their gamepads' attach would make them), in PLAYING.
 class GameScene {
 public:
-    GameScene() {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        clock_.set(100.0);
-        fw::setClock(&clock_);
-        app_.open(fw::RendererGl{{0}}, "vor::App");
+    GameScene() : game_(testing_support::GameStart{fw::RendererGl{{0}}}) {
         arena_scene::startFourPlayerRound();
         for (std::size_t slot = 2; slot < 4; ++slot)
             vor::playerInputs[slot] = new vor::Input(vor::world->players[slot]);
     }
-    ~GameScene() {
-        app_.close();
-        fw::setClock(nullptr);
-    }
 
-    // App::update on a frame of 16 ms: the music scheduler and 16 fixed steps, each of them the
-    // World's step, the Inputs' updates and the physics call.
-    void simulateFrame() {
-        clock_.advanceMs(kStepsPerFrame);
-        app_.update();
-    }
+    // App::update on a frame at the cap: the music scheduler and the most fixed steps a frame
+    // runs, each of them the World's step, the Inputs' updates and the physics call.
+    void simulateFrame() { game_.update(kStepsPerFrame * vor::kStepMs); }
 
-    void drawFrame() { app_.draw(); }
+    void drawFrame() { game_.draw(); }
 
 private:
-    fw::ManualClock clock_;
-    vor::App app_;
+    testing_support::DrivenGame game_;
 };
 
 // The same bodies in a Bullet world of their own, with nothing of the game around them.

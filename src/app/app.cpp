@@ -37,9 +37,6 @@ std::int32_t clockMs() {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
 }
 
-// After a hitch a frame runs at most this many steps and drops the rest, so a stall never
-// snowballs into a burst of catch-up steps; the music keeps real time regardless.
-constexpr std::uint32_t kMaxStepsPerFrame = 16;
 constexpr std::uint32_t kMaxFrameMs = kMaxStepsPerFrame * kStepMs;
 
 } // namespace

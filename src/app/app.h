@@ -24,12 +24,16 @@ public:
     void prepareSettings(fw::Settings* settings) override;
 };
 
+// After a hitch a frame runs at most this many fixed steps and drops the rest, so a stall never
+// snowballs into a burst of catch-up steps; the music keeps real time regardless.
+constexpr std::uint32_t kMaxStepsPerFrame = 16;
+
 // The shell's process-wide state; zero or null until setup fills it.
 extern App* appInstance;
 extern fw::OptionsPanel* optionsPanel;
 extern Input* playerInputs[kMaxPlayers]; // slots 1 to 4 at indices 0 to 3
 extern std::int32_t lastTimeMs;          // clock reading at the previous frame (ms)
-extern std::uint32_t frameMs;   // time of the current frame (ms), capped at 16 before stepping
+extern std::uint32_t frameMs;            // time of the current frame (ms), capped before stepping
 extern std::uint32_t pendingMs; // ms of the current frame not yet stepped; 0 between frames
 extern float frameCount;        // frames counted toward the frames-per-second figure
 extern float frameSeconds;      // frame time summed toward one second (s)

@@ -1,16 +1,18 @@
-// driven_game.cpp -- the whole game run frame by frame on a driven clock.
+// driven_game.cpp -- the whole game opened as a fresh process, run on a driven clock, closed.
 #include "support/driven_game.h"
 
 #include "app/app.h"
 #include "controls/gamepad_bindings.h"
 #include "controls/input.h"
 #include "gamepad/gamepad_device.h"
+#include "objects/physics_world.h"
 #include "platform/audio.h"
 #include "platform/events.h"
 #include "platform/window.h"
 #include "platform/window_signals.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace testing_support {
 
@@ -18,6 +20,8 @@ namespace {
 
 // The frame times of a 60 Hz display in whole milliseconds: two of 17 and one of 16.
 constexpr double kFrameMs[3] = {17, 17, 16};
+// So that every frame runs the same number of steps, the most one frame runs.
+static_assert(kFrameMs[2] >= vor::kMaxStepsPerFrame * vor::kStepMs);
 
 // The detection countdown as the program starts with it. It is constant-initialised, so this
 // reads it before any game has run.
@@ -37,16 +41,36 @@ void startAsFreshProcess() {
 
 } // namespace
 
-DrivenGame::DrivenGame(const fw::RendererGl& renderer) {
+DrivenGame::DrivenGame(const GameStart& start)
+    : ownApp_(std::make_unique<vor::App>()), app(*ownApp_) {
+    open(start);
+}
+
+DrivenGame::DrivenGame(vor::App& app, const GameStart& start) : app(app) {
+    open(start);
+}
+
+void DrivenGame::open(const GameStart& start) {
     // Before anything opens the audio output: with no sound card the default driver would only
     // fall back to the dummy after a failed open and a line on stderr.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     startAsFreshProcess();
-    fw::setPlaybackObserver([this](const std::string&, int id) { ++soundStarts_[id]; });
-    // Far from zero, so that no frame time depends on where the clock started.
-    clock.set(100.0);
+    std::vector<int>* log = start.soundLog;
+    fw::setPlaybackObserver([this, log](const std::string&, int id) {
+        ++soundStarts_[id];
+        if (log)
+            log->push_back(id);
+    });
+    clock.set(start.clockSeconds);
     fw::setClock(&clock);
-    app.open(renderer, "vor::App");
+    try {
+        app.open(start.renderer, "vor::App");
+    } catch (...) {
+        // The destructor won't run: leave no pointer to this object behind.
+        fw::setClock(nullptr);
+        fw::setPlaybackObserver({});
+        throw;
+    }
     open_ = true;
 }
 
@@ -66,6 +90,20 @@ bool DrivenGame::frame(bool draw) {
     app.update();
     fw::audioUpdate();
     return !app.quitRequested();
+}
+
+void DrivenGame::update(double ms) {
+    clock.advanceMs(ms);
+    app.update();
+}
+
+void DrivenGame::step(int count) {
+    for (int i = 0; i < count; ++i)
+        vor::runFixedStep();
+}
+
+void DrivenGame::draw() {
+    app.draw();
 }
 
 void DrivenGame::close() {

@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "objects/physics_world.h"
 #include "render/stats_overlay.h"
+#include "support/driven_game.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ public:
 
 TEST(AppLifecycle, SetupBuildsTheSharedObjectsAndAQuitEndsTheLoopThroughShutdown) {
     RecordingApp app;
-    app.open(fw::RendererGl{}, "vor::App");
+    testing_support::DrivenGame game(app);
     EXPECT_EQ(vor::appInstance, &app);
     ASSERT_NE(vor::dynamicsWorld, nullptr);
     ASSERT_NE(vor::statsOverlay, nullptr);
@@ -26,11 +27,11 @@ TEST(AppLifecycle, SetupBuildsTheSharedObjectsAndAQuitEndsTheLoopThroughShutdown
     EXPECT_EQ(app.windowHeight(), 720);
     EXPECT_EQ(app.settings().title, "vor::App");
 
-    EXPECT_TRUE(app.runFrame());
+    EXPECT_TRUE(game.frame());
     app.requestQuit();
     // The loop ends after the iteration in which the quit was asked for.
-    EXPECT_FALSE(app.runFrame());
-    app.close();
+    EXPECT_FALSE(game.frame());
+    game.close();
     EXPECT_TRUE(app.shutdownRan);
     EXPECT_EQ(app.window(), nullptr);
 }

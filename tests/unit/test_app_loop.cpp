@@ -1,44 +1,36 @@
 // The shell's frame timing with a driven clock: steps per frame, the cap, the wrap, the figures.
 #include "app/app.h"
 #include "objects/physics_world.h"
-#include "platform/clock.h"
 #include "render/stats_overlay.h"
+#include "support/driven_game.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
 
 class AppLoopTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fw::setClock(&clock);
-        clock.set(startSeconds());
-        app.open(fw::RendererGl{{0}}, "vor::App");
-    }
-    void TearDown() override {
-        app.close();
-        fw::setClock(nullptr);
-    }
+    void SetUp() override { game.emplace(testing_support::GameStart{{{0}}, startSeconds()}); }
+    void TearDown() override { game.reset(); }
     virtual double startSeconds() { return 100.0; }
 
     // Runs one frame that lasted `ms` and returns how many fixed steps it ran.
     int frame(double ms) {
         const float before = vor::stepCount;
         const float upsBefore = vor::statsOverlay->ups;
-        clock.advanceMs(ms);
-        app.update();
+        game->update(ms);
         // stepCount restarts at every full second of steps; the figure tells when it did.
         if (vor::statsOverlay->ups != upsBefore || vor::stepCount < before)
             return static_cast<int>(vor::stepCount + vor::statsOverlay->ups - before);
         return static_cast<int>(vor::stepCount - before);
     }
 
-    fw::ManualClock clock;
-    vor::App app;
+    std::optional<testing_support::DrivenGame> game;
 };
 
 TEST_F(AppLoopTest, StepsFollowTheFrameTimeUpToTheCap) {

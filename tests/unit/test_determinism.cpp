@@ -6,6 +6,7 @@
 // VOR_DETERMINISM_SECONDS sets the game time (180 s by default). Every half minute of game time
 // the hash is printed, so that plays of other builds can be compared (scripts/run-tests compares
 // the release and the sanitizer tree).
+#include "app/app.h"
 #include "objects/player.h"
 #include "objects/sound.h"
 #include "platform/joystick_scripted.h"
@@ -35,7 +36,8 @@ using testing_support::ScriptedPadControls;
 using testing_support::ScriptedPlayer;
 
 constexpr std::mt19937::result_type kSeed = 1905;
-constexpr long kStepsPerFrame = 16; // every frame of 16 or 17 ms runs 16 fixed steps of 1 ms
+// Every frame of the driven game, of 16 or 17 ms, runs the most fixed steps of 1 ms a frame runs.
+constexpr long kStepsPerFrame = vor::kMaxStepsPerFrame;
 // The same frames are drawn in every build, since drawing is part of what a frame does.
 constexpr long kDrawEvery = 16;
 // The frames after which the third and fourth gamepads are plugged in, during the title.

@@ -52,20 +52,14 @@ protected:
     void SetUp() override {
         fw::setJoystickBackend(backendUnderTest());
         // As in a fresh run, the start-up's first detection finds the pads already plugged in.
-        vor::pads_initialised = false;
         plugBeforeStart();
         WorldTest::SetUp();
     }
     void TearDown() override {
-        // The device layer and the map live for the whole process; leave them empty and drop the
-        // callbacks this test's start-up registered, so the next test starts like a fresh run.
+        // The device layer lives for the whole process: unplugged, the pads leave it at the
+        // game's closing poll, so the next test starts with none known.
         for (unsigned id = 0; id < 16; ++id)
             joysticks.unplug(id);
-        vor::pads_poll();
-        vor::GamepadDispatcher* g = vor::global_dispatcher();
-        g->unregister_listener(g, vor::GAMEPAD_EVENT_DEVICE_ATTACHED, vor::onPadAttached);
-        g->unregister_listener(g, vor::GAMEPAD_EVENT_DEVICE_REMOVED, vor::onPadRemoved);
-        vor::padInputs.clear();
         WorldTest::TearDown();
         fw::setJoystickBackend(nullptr);
     }

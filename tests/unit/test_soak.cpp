@@ -4,6 +4,7 @@
 //
 // VOR_SOAK_SECONDS sets the game time (300 s by default, `make soak` runs 3600 s) and
 // VOR_SOAK_SEED the script's seed.
+#include "app/app.h"
 #include "objects/player.h"
 #include "objects/sound.h"
 #include "render/stats_overlay.h"
@@ -33,7 +34,8 @@ using testing_support::VirtualGamepad;
 using testing_support::VirtualPadControls;
 using vor::GameState;
 
-constexpr int kStepsPerFrame = 16; // every frame of 16 or 17 ms runs 16 fixed steps of 1 ms
+// Every frame of the driven game, of 16 or 17 ms, runs the most fixed steps of 1 ms a frame runs.
+constexpr int kStepsPerFrame = vor::kMaxStepsPerFrame;
 // Drawing is most of a frame's cost on the software renderer, so only every few frames are
 // drawn; that still draws every state, banner and pellet many times over. The sanitizer build
 // steps several times slower and draws less often, to stay within the test's time limit.

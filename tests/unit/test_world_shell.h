@@ -5,15 +5,14 @@
 #include "app/app.h"
 #include "objects/physics_world.h"
 #include "objects/player.h"
-#include "platform/audio.h"
-#include "platform/clock.h"
 #include "platform/gl.h"
+#include "support/driven_game.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,55 +31,32 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 // The grey the frame is cleared to.
 constexpr Rgb kClearGrey{178, 178, 178};
 
-// The application as the game starts it, at the window size its settings ask for.
-class SizedApp : public vor::App {
-public:
-    SizedApp(int width, int height) : width_(width), height_(height) {}
-    void prepareSettings(fw::Settings* settings) override {
-        vor::App::prepareSettings(settings);
-        settings->windowWidth = width_;
-        settings->windowHeight = height_;
-    }
+using testing_support::SizedApp;
 
-private:
-    int width_;
-    int height_;
-};
-
+// A thin fixture over the driven game: every test opens the game as a fresh process would, on
+// a window without multisampling, so that pixels read back are exact.
 class WorldTest : public ::testing::Test {
 protected:
     WorldTest(int width = 1280, int height = 720) : app(width, height) {}
 
     void SetUp() override {
-        // Sounds play into nothing in real time; the observer sees every start.
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        fw::setPlaybackObserver([this](const std::string&, int id) { sounds.push_back(id); });
-        fw::setClock(&clock);
-        clock.set(100.0);
-        app.open(fw::RendererGl{{0}}, "vor::App");
+        testing_support::GameStart start;
+        start.renderer = fw::RendererGl{{0}};
+        start.soundLog = &sounds;
+        game.emplace(app, start);
         w = vor::world;
     }
 
-    void TearDown() override {
-        app.close();
-        fw::setClock(nullptr);
-        fw::setPlaybackObserver({});
-    }
+    void TearDown() override { game.reset(); }
 
     // The loop's own fixed step: the World, the Inputs, the physics and the step figure.
-    void step(int count = 1) {
-        for (int i = 0; i < count; ++i)
-            vor::runFixedStep();
-    }
+    void step(int count = 1) { game->step(count); }
 
     // One frame of the real loop that lasted `ms`.
-    void frame(double ms) {
-        clock.advanceMs(ms);
-        app.update();
-    }
+    void frame(double ms) { game->update(ms); }
 
     // Draws one frame as the game does and leaves it in the back buffer.
-    void drawFrame() { app.draw(); }
+    void drawFrame() { game->draw(); }
 
     Rgb pixel(int x, int y) const {
         std::array<unsigned char, 4> p{};
@@ -106,8 +82,8 @@ protected:
         ASSERT_EQ(w->state, vor::PLAYING);
     }
 
-    fw::ManualClock clock;
     SizedApp app;
+    std::optional<testing_support::DrivenGame> game; // open from SetUp to TearDown
     vor::World* w = nullptr;
     std::vector<int> sounds; // ids of the sounds started, in order
 };

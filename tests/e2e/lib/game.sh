@@ -7,10 +7,10 @@
 # Then: start_game; wait_window; pixel X Y; screenshot FILE; stop_game SIGNAL.
 #
 # The game's time runs behind the wall clock whenever the machine is busy (a frame runs at most
-# 16 ms of steps), and the tools that look at the screen slow down too. So a test waits for what
-# it expects to see, polling with wait_until up to HANG_LIMIT, and checks the order of what it
-# sees and hears; it never reads the game's pace from the wall clock. How long things last in the
-# game's own time is for the in-process tests with the driven clock.
+# kMaxStepsPerFrame steps, src/app/app.h), and the tools that look at the screen slow down too.
+# So a test waits for what it expects to see, polling with wait_until up to HANG_LIMIT, and
+# checks the order of what it sees and hears; it never reads the game's pace from the wall clock.
+# How long things last in the game's own time is for the in-process tests with the driven clock.
 
 GAME_EXE=${1:?"usage: bash SCRIPT EXECUTABLE"}
 GENERATED="$(dirname "$GAME_EXE")/generated"
