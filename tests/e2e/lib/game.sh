@@ -25,8 +25,9 @@ trap '[ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null; rm -rf "$SCRATCH
 TIME_SCALE=${E2E_TIME_SCALE:-1}
 
 # Seconds (times TIME_SCALE) after which a wait for something the game must do counts as a hang.
-# Far more than any step takes even on a loaded machine; only a failing test waits it out.
-HANG_LIMIT=60
+# Far more than any step takes even on a loaded machine, where the game may draw only a few frames
+# a second and its five-second title then lasts over a minute; only a failing test waits it out.
+HANG_LIMIT=180
 
 fail() {
     echo "FAIL: $*" >&2
