@@ -4,12 +4,14 @@
 set -u
 . "$(dirname "$0")/lib/game.sh"
 
-# Pixels of a region darker than the grey floor: the grid lines, or nothing.
-dark_pixels() { # X Y W H
-    import -window root "$SCRATCH/shot.png"
-    convert "$SCRATCH/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace gray \
+# Pixels of a screenshot's region darker than the grey floor: the grid lines, or nothing.
+dark_pixels() { # FILE X Y W H
+    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -colorspace gray \
         -threshold 40% -negate -format '%[fx:int(mean*w*h+0.5)]' info:
 }
+# The region looked at for the grid: under the title it shows grid lines only; later the resting
+# player 1 sits in it.
+grid_pixels() { dark_pixels "$1" 400 200 480 80; }
 
 # Which digit a score box shows: the digit picture that, laid over the box, changes it least.
 digit_in() { # SHOT X Y SIZE
@@ -30,17 +32,47 @@ score_at() { # SHOT X Y -> three digits of 80-pixel boxes from (X, Y)
     echo "$(digit_in "$1" "$2" "$3" 80)$(digit_in "$1" $(($2 + 80)) "$3" 80)$(digit_in "$1" $(($2 + 160)) "$3" 80)"
 }
 
-SDL_AUDIODRIVER=dummy start_game
-win=$(wait_window)
+# Whether a new screenshot, kept in PANEL_SHOT, shows the options panel's "Show grid?" box filled
+# in STATE, "on" (red) or "off" (grey), with the panel's background in the margin beside it.
+grid_box_shows() { # STATE
+    local fill='#4C4C4C'
+    [ "$1" = on ] && fill='#FF0000'
+    screenshot "$PANEL_SHOT"
+    [ "$(pixels_in "$PANEL_SHOT" 10 44 18 10 '#3C3C40' / "$fill" | cut -d' ' -f1,4)" = "80 100" ]
+}
 
-# The options panel during the title, when the grid shows in full.
-[ "$(dark_pixels 400 200 480 80)" -gt 100 ] || fail "no grid under the title"
-xdotool key g
-# A click counts only where the panel has been drawn; slow builds take a while to draw it.
-wait_until $HANG_LIMIT options_panel_shown || fail "no options panel after G"
-xdotool mousemove 100 49 click 1
-grid_gone() { [ "$(dark_pixels 400 200 480 80)" -eq 0 ]; }
-wait_until $HANG_LIMIT grid_gone || fail "the grid still shows after the click"
+# Starts the game and hides the grid with the options panel. The grid shows only while the camera
+# is far out, as it is under the title, so only pictures that show the title tell whether the
+# click hid it; the title lasts five seconds of the game's time, so nothing but the panel is
+# looked at before the click. When the pictures come too late for the title on a slow machine,
+# that game is quit and this returns 1, for a new start.
+grid_hides_under_title() {
+    local before="$SCRATCH/grid-on.png"
+    SDL_AUDIODRIVER=dummy start_game
+    wait_window >/dev/null
+    xdotool key g
+    # A click counts only where the panel has been drawn; slow builds take a while to draw it.
+    wait_until $HANG_LIMIT grid_box_shows on || fail "no options panel with the grid's box on after G"
+    cp "$PANEL_SHOT" "$before"
+    xdotool mousemove 100 49 click 1
+    # The box and the grid in one picture come from one frame.
+    wait_until $HANG_LIMIT grid_box_shows off || fail "the click did not clear the grid's box"
+    if banner_in "$before" title.png; then
+        [ "$(grid_pixels "$before")" -gt 100 ] || fail "no grid under the title"
+        if banner_in "$PANEL_SHOT" title.png; then
+            [ "$(grid_pixels "$PANEL_SHOT")" -eq 0 ] || fail "the grid still shows after the click"
+            return 0
+        fi
+    fi
+    stop_game key:Escape $HANG_LIMIT
+    return 1
+}
+
+starts=1
+until grid_hides_under_title; do
+    [ $starts -lt 5 ] || fail "the title was over before the cleared box showed, in $starts starts"
+    starts=$((starts + 1))
+done
 xdotool key g
 
 # Full screen and back; the game goes on drawing.

@@ -25,8 +25,9 @@ trap '[ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null; rm -rf "$SCRATCH
 TIME_SCALE=${E2E_TIME_SCALE:-1}
 
 # Seconds (times TIME_SCALE) after which a wait for something the game must do counts as a hang.
-# Far more than any step takes even on a loaded machine; only a failing test waits it out.
-HANG_LIMIT=60
+# Far more than any step takes even on a loaded machine, where the game may draw only a few frames
+# a second and its five-second title then lasts over a minute; only a failing test waits it out.
+HANG_LIMIT=180
 
 fail() {
     echo "FAIL: $*" >&2
@@ -113,18 +114,23 @@ pixels_in() { # FILE X Y W H COLOURS... [/ COLOURS...]...
 ship_colours() { opaque_colours "$GENERATED/player.png" 32x32+0+128 | cut -d' ' -f1 | tr '\n' ' '; }
 cockpit_colour() { opaque_colours "$GENERATED/player.png" 32x32+0+128 | awk '$5 > $3 + 100 { print $1; exit }'; }
 
-# Whether the banner rectangle (at 1280 by 720) shows PICTURE, one of the generated banners: more
-# than 500 of its pixels in the picture's main colour. The screenshot looked at stays in
-# BANNER_SHOT until the next call.
-BANNER_SHOT="$SCRATCH/banner.png"
-banner_is() { # PICTURE
+# Whether the banner rectangle of a screenshot (at 1280 by 720) shows PICTURE, one of the generated
+# banners: more than 500 of its pixels in the picture's main colour.
+banner_in() { # FILE PICTURE
     local colour count
-    colour=$(opaque_colours "$GENERATED/$1" | head -n1 | cut -d' ' -f1)
-    [ -n "$colour" ] || fail "no banner colour in $GENERATED/$1"
-    screenshot "$BANNER_SHOT"
-    count=$(convert "$BANNER_SHOT" -crop 576x144+352+288 +repage -fill black +opaque "$colour" \
+    colour=$(opaque_colours "$GENERATED/$2" | head -n1 | cut -d' ' -f1)
+    [ -n "$colour" ] || fail "no banner colour in $GENERATED/$2"
+    count=$(convert "$1" -crop 576x144+352+288 +repage -fill black +opaque "$colour" \
         -fill white -opaque "$colour" -format '%[fx:int(mean*w*h+0.5)]' info:)
     [ "$count" -gt 500 ]
+}
+
+# Whether the screen shows the banner PICTURE now; the screenshot looked at stays in BANNER_SHOT
+# until the next call.
+BANNER_SHOT="$SCRATCH/banner.png"
+banner_is() { # PICTURE
+    screenshot "$BANNER_SHOT"
+    banner_in "$BANNER_SHOT" "$1"
 }
 
 # The colour of a screen pixel as "r,g,b".
@@ -134,8 +140,14 @@ pixel() {
     convert "$f" -format '%[fx:int(255*p{'"$1"','"$2"'}.r)],%[fx:int(255*p{'"$1"','"$2"'}.g)],%[fx:int(255*p{'"$1"','"$2"'}.b)]' info:
 }
 
-# Whether the options panel shows: its top left corner is no longer the clear grey.
-options_panel_shown() { [ "$(pixel 15 30)" != "178,178,178" ]; }
+# Whether the options panel shows: its left margin, which no row reaches, all in the panel's
+# background over the clear grey floor. A wall that the zooming camera sweeps through the corner
+# is no panel. The screenshot looked at stays in PANEL_SHOT until the next call.
+PANEL_SHOT="$SCRATCH/panel.png"
+options_panel_shown() {
+    screenshot "$PANEL_SHOT"
+    [ "$(pixels_in "$PANEL_SHOT" 10 10 8 60 '#3C3C40' | cut -d' ' -f1)" -eq 480 ]
+}
 
 # Sends a signal (or presses a key with "key:NAME") and expects a clean exit within $2 seconds
 # (times TIME_SCALE; 1 when not given). Pass HANG_LIMIT: a loaded machine can take a while to run
