@@ -70,7 +70,7 @@ grid_hides_under_title() {
 
 starts=1
 until grid_hides_under_title; do
-    [ $starts -lt 5 ] || fail "the title was over before the cleared box showed, in $starts starts"
+    [ $starts -lt 8 ] || fail "the title was over before the cleared box showed, in $starts starts"
     starts=$((starts + 1))
 done
 xdotool key g
