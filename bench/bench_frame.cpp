@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "arena_scene.h"
 #include "frame_times.h"
+#include "machine_load.h"
 #include "platform/gl.h"
 #include "platform/window.h"
 #include "support/driven_game.h"
@@ -33,9 +34,11 @@ void emptyFrame(fw::Window& window) {
 }
 
 // Goals on this machine: nine frames in ten under 16.7 ms (a 60 Hz frame), and the median at
-// most 2.5 times the empty frame. Each game frame is followed by an empty one, so both see the
+// most 2.4 times the empty frame. Each game frame is followed by an empty one, so both see the
 // same machine at the same moment.
 void BM_RealFrame(benchmark::State& state) {
+    // Before the game's own threads add to it: how quiet the machine was.
+    const double loadBefore = machine_load::lastMinute();
     // As the game opens its window: the renderer's default step-down from 16 samples.
     testing_support::DrivenGame game;
     vor::App& app = game.app;
@@ -81,6 +84,9 @@ void BM_RealFrame(benchmark::State& state) {
     state.counters["rss_mib"] = double(memory.currentKiB) / 1024.0;
     state.counters["samples"] = app.window()->samples();
     state.counters["pellets_in_flight"] = leastInFlight;
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = machine_load::lastMinute();
+    state.counters["rasteriser_threads"] = machine_load::rasteriserThreads();
     game.close();
 }
 BENCHMARK(BM_RealFrame)

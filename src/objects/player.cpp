@@ -74,7 +74,7 @@ Player::Player(RenderData* renderData, PhysicsBody* physicsBody, const fw::Vec3f
     const btScalar radius = static_cast<const btSphereShape*>(physicsBody->shape)->getRadius();
     physicsBody->rigidBody->setCcdMotionThreshold(radius);
     physicsBody->rigidBody->setCcdSweptSphereRadius(radius);
-    // Every pellet parses its own sphere: nothing is shared between render data. All of them are
+    // Every pellet parses its own sphere; only its recorded draw is shared. All of them are
     // parsed before the first pellet body is made, so that a broken mesh throws with nothing left
     // unowned, and so that the pellets' objects and bodies, which every step reads, lie together
     // in memory rather than each between two meshes' arrays.
@@ -84,9 +84,14 @@ Player::Player(RenderData* renderData, PhysicsBody* physicsBody, const fw::Vec3f
         spheres.push_back(std::make_unique<RenderData>(fw::loadEmbeddedResource(assets::kSphereObj),
                                                        fw::ColorA(1, 0, 0, 1),
                                                        fw::DataSourceRef()));
+    // Hundreds of pellets are drawn every frame, two passes each; a software renderer spends
+    // less on replaying one recorded sphere than on taking in its arrays every time.
+    const auto compiled = std::make_shared<fw::CompiledMesh>(spheres.front()->mesh);
     bullets.reserve(kPelletsPerPlayer);
-    for (std::unique_ptr<RenderData>& sphere : spheres)
+    for (std::unique_ptr<RenderData>& sphere : spheres) {
+        sphere->compiled = compiled;
         bullets.push_back(makePellet(std::move(sphere)));
+    }
 }
 
 Player::~Player() {

@@ -119,7 +119,7 @@ void RenderData::drawSprite(const fw::Vec3f& position, const fw::Quatf& rotation
     const std::uint32_t columns = sheet->columns > 0 ? sheet->columns : 1;
     glTranslatef(static_cast<float>(frame % columns), static_cast<float>(frame / columns), 0);
 
-    fw::drawMesh(mesh);
+    drawGeometry();
 
     glMatrixMode(GL_TEXTURE);
     glPopMatrix();
@@ -147,7 +147,7 @@ void RenderData::drawShell(const fw::Vec3f& position, const fw::Quatf& rotation,
     // side, in black, which the shrunk body hides everywhere but at the silhouette.
     fw::pushBothMatrices();
     placeObject(position, rotation, scale);
-    fw::drawMesh(mesh);
+    drawGeometry();
     fw::popBothMatrices();
 }
 
@@ -166,10 +166,17 @@ void RenderData::drawBody(const fw::Vec3f& position, const fw::Quatf& rotation,
         glEnable(GL_TEXTURE_2D);
         texture.enableAndBind();
     }
-    fw::drawMesh(mesh);
+    drawGeometry();
     if (textured)
         unbindTexture2d();
     fw::popBothMatrices();
+}
+
+void RenderData::drawGeometry() {
+    if (compiled)
+        compiled->draw();
+    else
+        fw::drawMesh(mesh);
 }
 
 } // namespace vor

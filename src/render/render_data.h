@@ -1,12 +1,14 @@
 // render_data.h -- what a game object draws: an outlined flat-coloured mesh or a sprite cell.
 #pragma once
 
+#include "platform/compiled_mesh.h"
 #include "platform/math_types.h"
 #include "platform/resources.h"
 #include "platform/texture.h"
 #include "platform/triangle_mesh.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace vor {
 
@@ -69,12 +71,16 @@ public:
     float frameTime;         // seconds per cell
     float elapsed;           // the animation clock, seconds, in [0, period)
     float outline = 0;       // outline width as a fraction of the scale, in [0, 1); 0 for none
+    // When set, drawn in place of `mesh`, which it must hold the same as: render data with one
+    // mesh can share it. Null draws `mesh` from its arrays.
+    std::shared_ptr<fw::CompiledMesh> compiled;
 
 private:
     void loadMesh(const fw::DataSourceRef& meshSource);
     void advanceClock(float dt);
     void drawSprite(const fw::Vec3f& position, const fw::Quatf& rotation, const fw::Vec3f& scale);
     void drawMeshForm(const fw::Vec3f& position, const fw::Quatf& rotation, const fw::Vec3f& scale);
+    void drawGeometry();
 };
 
 } // namespace vor

@@ -48,6 +48,8 @@ void World::draw() {
     }
     for (ObjectData* wall : walls)
         wall->draw();
+    if (flushBeforePlayers)
+        glFlush();
     for (Player* player : players)
         player->draw();
 

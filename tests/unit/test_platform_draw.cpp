@@ -1,6 +1,8 @@
-// Fixed-function drawing helpers: window projection, textured rectangles, meshes, rotations,
-// the perspective camera, wireframe and the matrix stacks, read back from a real GL context.
+// Fixed-function drawing helpers: window projection, textured rectangles, meshes and their
+// recordings, rotations, the perspective camera, wireframe and the matrix stacks, read back from
+// a real GL context.
 #include "platform/camera.h"
+#include "platform/compiled_mesh.h"
 #include "platform/draw.h"
 #include "support/gl_test_context.h"
 
@@ -10,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -101,7 +104,7 @@ TEST_F(DrawTest, WireframeDrawsOnlyTheEdges) {
     EXPECT_EQ(red(pixel(500, 320)), 255);
 }
 
-TEST_F(DrawTest, MeshesDrawFromTheirOwnArraysAndSwitchThemOffAfter) {
+TEST_F(DrawTest, MeshesDrawFromTheirOwnArraysOrTheirRecordingAndSwitchThemOffAfter) {
     // A square over the middle quarter of the viewport, in clip space.
     const auto square = [] {
         fw::TriangleMesh mesh;
@@ -131,18 +134,26 @@ TEST_F(DrawTest, MeshesDrawFromTheirOwnArraysAndSwitchThemOffAfter) {
                  {"RGB colours", &rgb, 0, 0, 255},
                  {"index past the vertices", &broken, 0, 0, 0}};
     for (const Case& c : cases) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        glColor4f(1, 0, 0, 1);
-        fw::drawMesh(*c.mesh);
-        const std::uint32_t middle = pixel(640, 360);
-        EXPECT_EQ(red(middle), c.r) << c.name;
-        EXPECT_EQ(green(middle), c.g) << c.name;
-        EXPECT_EQ(blue(middle), c.b) << c.name;
-        EXPECT_EQ(red(pixel(100, 100)) + green(pixel(100, 100)) + blue(pixel(100, 100)), 0)
-            << c.name;
-        for (GLenum array :
-             {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY})
-            EXPECT_FALSE(glIsEnabled(array)) << c.name << " left array " << array << " on";
+        // From the arrays, then recorded: its first draw records the list, the next replays it.
+        fw::CompiledMesh compiled(*c.mesh);
+        for (const char* way : {"arrays", "recording", "replay"}) {
+            SCOPED_TRACE(way);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glColor4f(1, 0, 0, 1);
+            if (way == std::string("arrays"))
+                fw::drawMesh(*c.mesh);
+            else
+                compiled.draw();
+            const std::uint32_t middle = pixel(640, 360);
+            EXPECT_EQ(red(middle), c.r) << c.name;
+            EXPECT_EQ(green(middle), c.g) << c.name;
+            EXPECT_EQ(blue(middle), c.b) << c.name;
+            EXPECT_EQ(red(pixel(100, 100)) + green(pixel(100, 100)) + blue(pixel(100, 100)), 0)
+                << c.name;
+            for (GLenum array :
+                 {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY})
+                EXPECT_FALSE(glIsEnabled(array)) << c.name << " left array " << array << " on";
+        }
     }
 
     // Texture coordinates reach the texture: a 2-texel picture splits the square in two.
@@ -152,14 +163,21 @@ TEST_F(DrawTest, MeshesDrawFromTheirOwnArraysAndSwitchThemOffAfter) {
     fw::Texture texture(std::make_shared<fw::ImageSource>(
         2, 1, false, std::vector<std::uint8_t>{255, 255, 0, 255, 0, 255, 255, 255}));
     texture.setMagFilter(GL_NEAREST);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColor4f(1, 1, 1, 1);
-    texture.enableAndBind();
-    fw::drawMesh(textured);
-    glDisable(GL_TEXTURE_2D);
-    texture.unbind();
-    EXPECT_EQ(blue(pixel(400, 360)), 0);
-    EXPECT_EQ(red(pixel(880, 360)), 0);
+    fw::CompiledMesh compiled(textured);
+    for (const char* way : {"arrays", "recording", "replay"}) {
+        SCOPED_TRACE(way);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor4f(1, 1, 1, 1);
+        texture.enableAndBind();
+        if (way == std::string("arrays"))
+            fw::drawMesh(textured);
+        else
+            compiled.draw();
+        glDisable(GL_TEXTURE_2D);
+        texture.unbind();
+        EXPECT_EQ(blue(pixel(400, 360)), 0);
+        EXPECT_EQ(red(pixel(880, 360)), 0);
+    }
 }
 
 TEST_F(DrawTest, RotateAppliesTheQuaternionsTurn) {
