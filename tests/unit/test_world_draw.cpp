@@ -15,27 +15,10 @@
 
 namespace {
 
+using world_test::Frame;
 using world_test::kClearGrey;
 using world_test::Rgb;
 using world_test::WorldTest;
-
-// A whole frame read back from the back buffer, rows from the top.
-class Frame {
-public:
-    Frame(int width, int height) : width_(width), height_(height), rgba_(width * height * 4) {
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
-    }
-    Rgb at(int x, int y) const {
-        const std::uint8_t* p = &rgba_[(std::size_t(height_ - 1 - y) * width_ + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-
-private:
-    int width_, height_;
-    std::vector<std::uint8_t> rgba_;
-};
 
 bool near(const Rgb& a, const Rgb& b, int tolerance = 2) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&

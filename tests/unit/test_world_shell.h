@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,15 +34,38 @@ constexpr Rgb kClearGrey{178, 178, 178};
 
 using testing_support::SizedApp;
 
+// A whole frame read back from the back buffer.
+class Frame {
+public:
+    Frame(int width, int height) : width_(width), height_(height), rgba_(width * height * 4) {
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
+    }
+    // y down from the top.
+    Rgb at(int x, int y) const {
+        const std::uint8_t* p = &rgba_[(std::size_t(height_ - 1 - y) * width_ + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // RGBA bytes as GL gives them, rows from the bottom.
+    const std::vector<std::uint8_t>& bytes() const { return rgba_; }
+    int width() const { return width_; }
+
+private:
+    int width_, height_;
+    std::vector<std::uint8_t> rgba_;
+};
+
 // A thin fixture over the driven game: every test opens the game as a fresh process would, on
-// a window without multisampling, so that pixels read back are exact.
+// a window without multisampling, so that pixels read back are exact, unless a fixture asks for
+// another renderer before SetUp.
 class WorldTest : public ::testing::Test {
 protected:
     WorldTest(int width = 1280, int height = 720) : app(width, height) {}
 
     void SetUp() override {
         testing_support::GameStart start;
-        start.renderer = fw::RendererGl{{0}};
+        start.renderer = renderer;
         start.soundLog = &sounds;
         game.emplace(app, start);
         w = vor::world;
@@ -83,6 +107,7 @@ protected:
     }
 
     SizedApp app;
+    fw::RendererGl renderer{{0}};                    // the window's, as SetUp opens it
     std::optional<testing_support::DrivenGame> game; // open from SetUp to TearDown
     vor::World* w = nullptr;
     std::vector<int> sounds; // ids of the sounds started, in order
