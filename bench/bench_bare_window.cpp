@@ -1,9 +1,9 @@
 // bench_bare_window.cpp -- the memory floor: a window with the game's GL context (the same
 // attributes and multisample step-down) that only clears and swaps, in a process of its own.
 // Needs a display: run under tests/with-xvfb.
-#include "platform/app_basic.h"
-#include "platform/gl.h"
-#include "platform/window.h"
+#include "platform/draw/gl.h"
+#include "platform/process/app_basic.h"
+#include "platform/window/window.h"
 #include "support/process_memory.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // bench_sound.cpp -- a pellet hit's sound: load the embedded WAV, decode it and start it.
 #include "objects/sound.h"
-#include "platform/audio.h"
-#include "platform/resources.h"
+#include "platform/audio/audio.h"
+#include "platform/process/resources.h"
 
 #include <benchmark/benchmark.h>
 

@@ -79,7 +79,7 @@ function(vor_embed_resources target)
 
     set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_embedded.cpp")
     string(CONCAT content "// Generated from ${ARG_TABLE}; do not edit.\n"
-        "#include \"platform/embedded_table.h\"\n\n"
+        "#include \"platform/process/embedded_table.h\"\n\n"
         "__asm__(\".section .rodata\\n\"\n${asm}    \".previous\\n\");\n\n"
         "${decls}\n"
         "namespace fw {\n"
@@ -132,7 +132,7 @@ function(vor_named_assets)
     string(CONCAT content
         "// named_assets.h -- every embedded asset by name, generated from ${table_name}; do not edit.\n"
         "#pragma once\n\n"
-        "#include \"platform/resources.h\"\n\n"
+        "#include \"platform/process/resources.h\"\n\n"
         "namespace assets {\n\n${constants}\n} // namespace assets\n")
     # Rewritten only when its text changes, so a configure run rebuilds nothing needlessly.
     file(CONFIGURE OUTPUT "${ARG_HEADER}" CONTENT "${content}" @ONLY)

@@ -1,7 +1,7 @@
 // app.h -- the game's application object and the process-wide state of the shell.
 #pragma once
 
-#include "platform/app_basic.h"
+#include "platform/process/app_basic.h"
 #include "world/max_players.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gamepad/gamepad_dispatcher.h"
-#include "platform/joystick.h"
+#include "platform/joystick/joystick.h"
 
 #include <cstdint>
 

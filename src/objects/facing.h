@@ -1,7 +1,7 @@
 // facing.h -- turning a vector by a body's rotation quaternion, and a player's facing.
 #pragma once
 
-#include "platform/math_types.h"
+#include "platform/math/math_types.h"
 
 namespace vor {
 

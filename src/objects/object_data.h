@@ -1,7 +1,7 @@
 // object_data.h -- the base of every drawn or simulated thing in the arena.
 #pragma once
 
-#include "platform/math_types.h"
+#include "platform/math/math_types.h"
 
 namespace vor {
 

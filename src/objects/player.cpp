@@ -5,8 +5,8 @@
 #include "objects/bullet.h"
 #include "objects/physics_body.h"
 #include "objects/sound.h"
-#include "platform/gl.h"
-#include "platform/resources.h"
+#include "platform/draw/gl.h"
+#include "platform/process/resources.h"
 #include "render/render_data.h"
 #include "render/sprite_sheet.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "objects/object_data.h"
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // sound.cpp -- fire-and-forget playback of embedded sound effects.
 #include "objects/sound.h"
 
-#include "platform/audio.h"
-#include "platform/resources.h"
+#include "platform/audio/audio.h"
+#include "platform/process/resources.h"
 
 namespace vor {
 

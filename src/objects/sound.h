@@ -2,7 +2,7 @@
 #pragma once
 
 #include "named_assets.h"
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 
 namespace vor {
 

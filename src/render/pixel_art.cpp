@@ -1,8 +1,8 @@
 // pixel_art.cpp -- loading a picture into a nearest-filtered texture.
 #include "render/pixel_art.h"
 
-#include "platform/gl.h"
-#include "platform/image.h"
+#include "platform/draw/gl.h"
+#include "platform/draw/image.h"
 
 namespace vor {
 

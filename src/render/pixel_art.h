@@ -1,8 +1,8 @@
 // pixel_art.h -- textures of the game's pixel-art pictures.
 #pragma once
 
-#include "platform/resources.h"
-#include "platform/texture.h"
+#include "platform/draw/texture.h"
+#include "platform/process/resources.h"
 
 namespace vor {
 

@@ -1,9 +1,9 @@
 // render_data.cpp -- loading, counting, animating and drawing a game object's mesh or sprite.
 #include "render/render_data.h"
 
-#include "platform/draw.h"
-#include "platform/gl.h"
-#include "platform/obj_mesh_loader.h"
+#include "platform/draw/draw.h"
+#include "platform/draw/gl.h"
+#include "platform/draw/obj_mesh_loader.h"
 #include "render/pixel_art.h"
 #include "render/sprite_sheet.h"
 #include "render/stats_overlay.h"

@@ -1,11 +1,11 @@
 // render_data.h -- what a game object draws: an outlined flat-coloured mesh or a sprite cell.
 #pragma once
 
-#include "platform/compiled_mesh.h"
-#include "platform/math_types.h"
-#include "platform/resources.h"
-#include "platform/texture.h"
-#include "platform/triangle_mesh.h"
+#include "platform/draw/compiled_mesh.h"
+#include "platform/draw/texture.h"
+#include "platform/draw/triangle_mesh.h"
+#include "platform/math/math_types.h"
+#include "platform/process/resources.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 // sprite_sheet.h -- a texture cut into a grid of 8 by 8 equal animation cells.
 #pragma once
 
-#include "platform/math_types.h"
-#include "platform/resources.h"
-#include "platform/texture.h"
+#include "platform/draw/texture.h"
+#include "platform/math/math_types.h"
+#include "platform/process/resources.h"
 
 #include <cstdint>
 

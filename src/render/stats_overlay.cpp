@@ -2,10 +2,10 @@
 #include "render/stats_overlay.h"
 
 #include "named_assets.h"
-#include "platform/draw.h"
-#include "platform/gl.h"
-#include "platform/resources.h"
-#include "platform/window.h"
+#include "platform/draw/draw.h"
+#include "platform/draw/gl.h"
+#include "platform/process/resources.h"
+#include "platform/window/window.h"
 #include "world/world.h"
 
 #include <iomanip>

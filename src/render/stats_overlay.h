@@ -2,8 +2,8 @@
 // and the seven lines of text that show them.
 #pragma once
 
-#include "platform/math_types.h"
-#include "platform/texture_font.h"
+#include "platform/math/math_types.h"
+#include "platform/text/texture_font.h"
 
 #include <string>
 

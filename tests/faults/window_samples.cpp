@@ -1,7 +1,7 @@
 // window_samples.cpp -- opens the game's window as its renderer asks for it and prints how many
 // samples per pixel the driver gave, so a test can tell which X servers offer multisampling.
-#include "platform/app_basic.h"
-#include "platform/window.h"
+#include "platform/process/app_basic.h"
+#include "platform/window/window.h"
 
 #include <cstdio>
 #include <exception>

@@ -6,7 +6,7 @@
 // rejects first. So a PNG input is decoded twice: as it is, and with every checksum made right,
 // which takes the mutated headers and chunks into the decoding proper.
 #include "fuzz/fuzz_input.h"
-#include "platform/image.h"
+#include "platform/draw/image.h"
 
 #include <SDL.h>
 

@@ -2,7 +2,7 @@
 // normals and texture coordinates fit its vertices, or ObjLoadExc; anything else escapes and is a
 // finding. The first byte picks load()'s options, the rest is the OBJ text.
 #include "fuzz/fuzz_input.h"
-#include "platform/obj_mesh_loader.h"
+#include "platform/draw/obj_mesh_loader.h"
 
 #include <cstdint>
 #include <new>

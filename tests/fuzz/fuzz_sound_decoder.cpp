@@ -2,7 +2,7 @@
 // the output on SDL's dummy driver: a sound that decodes, or AudioLoadExc; anything else escapes
 // and is a finding.
 #include "fuzz/fuzz_input.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 #include <cmath>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/app.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 // gl_state.h -- the GL state a draw may touch, read back to compare before and after.
 #pragma once
 
-#include "platform/gl.h"
+#include "platform/draw/gl.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // gl_test_context.cpp -- the drawing tests' window: the platform window without an app.
 #include "support/gl_test_context.h"
 
-#include "platform/gl.h"
-#include "platform/window.h"
+#include "platform/draw/gl.h"
+#include "platform/window/window.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 #include "support/object_fixture.h"
 
 #include "objects/physics_world.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "render/stats_overlay.h"
 
 #include <SDL.h>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "objects/physics_body.h"
-#include "platform/math_types.h"
-#include "platform/resources.h"
+#include "platform/math/math_types.h"
+#include "platform/process/resources.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,6 +1,6 @@
 // The embedded assets: exactly the ones the game asks for, each in the format its decoder expects.
-#include "platform/embedded_table.h"
-#include "platform/resources.h"
+#include "platform/process/embedded_table.h"
+#include "platform/process/resources.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,7 +1,7 @@
 // The harness the game tests and benchmarks run the game through: a game opened after another in
 // the same process starts as the first one did, which every test program's order rests on.
 #include "app/app.h"
-#include "platform/joystick_scripted.h"
+#include "platform/joystick/joystick_scripted.h"
 #include "render/stats_overlay.h"
 #include "support/driven_game.h"
 #include "support/player_script.h"

@@ -1,10 +1,10 @@
 // The options panel on a real application window: its controls, how it draws its check boxes,
 // clicks and touches on them, and its connections to the window's signals.
-#include "platform/app_basic.h"
-#include "platform/options_panel.h"
-#include "platform/window_signals.h"
+#include "platform/panel/options_panel.h"
+#include "platform/process/app_basic.h"
+#include "platform/window/window_signals.h"
 
-#include "platform/gl.h"
+#include "platform/draw/gl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Sound output: decoding, overlapping playback and its release, driver fallback and silence.
 #include "named_assets.h"
-#include "platform/audio.h"
-#include "platform/audio_device.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/output_seams.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -101,7 +101,9 @@ template <class Done> bool waitFor(Done done, double seconds = 30.0) {
 
 // Sounds the mixer is playing; the mixer must not be asked once its output is closed.
 int mixing() {
-    return fw::audio_device::isOpen() ? Mix_Playing(-1) : 0;
+    const fw::AudioOutput output = fw::audioOutput();
+    const bool open = output == fw::AudioOutput::Device || output == fw::AudioOutput::Fallback;
+    return open ? Mix_Playing(-1) : 0;
 }
 
 // Holds the output while it lives: the sounds started meanwhile neither advance nor end, so they

@@ -1,7 +1,7 @@
 // Descriptors 0, 1 and 2 that a program was started without are opened on /dev/null; the open
 // ones stay as they were. The launch does it before the app's first hook runs.
-#include "platform/app_basic.h"
-#include "platform/standard_descriptors.h"
+#include "platform/process/app_basic.h"
+#include "platform/process/standard_descriptors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // Fixed-function drawing helpers: window projection, textured rectangles, meshes and their
 // recordings, rotations, the perspective camera, wireframe and the matrix stacks, read back from
 // a real GL context.
-#include "platform/camera.h"
-#include "platform/compiled_mesh.h"
-#include "platform/draw.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/compiled_mesh.h"
+#include "platform/draw/draw.h"
+#include "platform/math/rotation.h"
 #include "support/gl_test_context.h"
 
 #include <gtest/gtest.h>

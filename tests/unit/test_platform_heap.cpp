@@ -1,5 +1,5 @@
 // The heap keeps freed blocks for reuse once the tuning is in effect.
-#include "platform/heap_tuning.h"
+#include "platform/process/heap_tuning.h"
 
 #include <gtest/gtest.h>
 

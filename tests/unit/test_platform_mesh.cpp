@@ -1,5 +1,5 @@
 // OBJ text into triangle meshes: merging, attributes left to the file, polygons, bad input.
-#include "platform/obj_mesh_loader.h"
+#include "platform/draw/obj_mesh_loader.h"
 
 #include <gtest/gtest.h>
 

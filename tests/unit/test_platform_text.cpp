@@ -1,8 +1,8 @@
 // Fonts and texture fonts: metrics, failures, and text drawn into rectangles read back from a
 // real GL context, compared with SDL2_ttf's own rendering of the same lines.
 #include "named_assets.h"
-#include "platform/font.h"
-#include "platform/texture_font.h"
+#include "platform/text/font.h"
+#include "platform/text/texture_font.h"
 
 #include "support/gl_test_context.h"
 

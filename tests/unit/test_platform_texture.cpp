@@ -1,7 +1,7 @@
 // Pictures into RGBA pixels and GL textures: decoding, failures, upload orientation, filters.
-#include "platform/draw.h"
-#include "platform/image.h"
-#include "platform/texture.h"
+#include "platform/draw/draw.h"
+#include "platform/draw/image.h"
+#include "platform/draw/texture.h"
 #include "support/gl_test_context.h"
 
 #include <SDL.h>

@@ -2,9 +2,9 @@
 // read back from a real GL context, with the GL state each draw leaves.
 #include "app/app.h"
 #include "named_assets.h"
-#include "platform/gl.h"
-#include "platform/obj_mesh_loader.h"
-#include "platform/resources.h"
+#include "platform/draw/gl.h"
+#include "platform/draw/obj_mesh_loader.h"
+#include "platform/process/resources.h"
 #include "render/render_data.h"
 #include "render/sprite_sheet.h"
 #include "render/stats_overlay.h"

@@ -1,6 +1,6 @@
 // The embedded asset table: lookup by id and type, the failure text, and giving back the pages
 // of decoded bytes.
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 
 #include "named_assets.h"
 

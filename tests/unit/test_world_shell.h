@@ -5,7 +5,7 @@
 #include "app/app.h"
 #include "objects/physics_world.h"
 #include "objects/player.h"
-#include "platform/gl.h"
+#include "platform/draw/gl.h"
 #include "support/driven_game.h"
 #include "world/world.h"
 
