@@ -1,9 +1,9 @@
 // compiled_mesh.cpp -- recording a mesh's draw into a display list, replaying and freeing it.
-#include "platform/compiled_mesh.h"
+#include "platform/draw/compiled_mesh.h"
 
-#include "platform/draw.h"
-#include "platform/gl.h"
-#include "platform/window.h"
+#include "platform/draw/draw.h"
+#include "platform/draw/gl.h"
+#include "platform/window/window.h"
 
 namespace fw {
 

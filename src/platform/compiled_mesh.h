@@ -1,7 +1,7 @@
 // compiled_mesh.h -- a mesh recorded once into a GL display list and replayed for every draw.
 #pragma once
 
-#include "platform/triangle_mesh.h"
+#include "platform/draw/triangle_mesh.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,7 +1,7 @@
 // draw.cpp -- fixed-function drawing helpers and the flush.
-#include "platform/draw.h"
+#include "platform/draw/draw.h"
 
-#include "platform/gl.h"
+#include "platform/draw/gl.h"
 
 #include <algorithm>
 #include <cmath>

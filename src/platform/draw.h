@@ -2,9 +2,9 @@
 // the flush.
 #pragma once
 
-#include "platform/math_types.h"
-#include "platform/texture.h"
-#include "platform/triangle_mesh.h"
+#include "platform/draw/texture.h"
+#include "platform/draw/triangle_mesh.h"
+#include "platform/math/math_types.h"
 
 #include <functional>
 

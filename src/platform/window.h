@@ -2,7 +2,7 @@
 // its event signals and its size. The application base class owns it; tests may make one alone.
 #pragma once
 
-#include "platform/events.h"
+#include "platform/window/events.h"
 
 #include <cstdint>
 #include <memory>

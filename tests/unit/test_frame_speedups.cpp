@@ -5,8 +5,8 @@
 #include "test_world_shell.h"
 
 #include "objects/bullet.h"
-#include "platform/draw.h"
-#include "platform/window.h"
+#include "platform/draw/draw.h"
+#include "platform/window/window.h"
 #include "render/render_data.h"
 
 #include <cmath>

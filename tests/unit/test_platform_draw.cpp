@@ -1,10 +1,10 @@
 // Fixed-function drawing helpers: window projection, textured rectangles, meshes and their
 // recordings (made once, and outliving their context), rotations, the perspective camera,
 // wireframe and the matrix stacks, read back from a real GL context.
-#include "platform/camera.h"
-#include "platform/compiled_mesh.h"
-#include "platform/draw.h"
-#include "platform/window.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/compiled_mesh.h"
+#include "platform/draw/draw.h"
+#include "platform/window/window.h"
 #include "support/gl_test_context.h"
 
 #include <SDL.h>
