@@ -73,9 +73,6 @@ public:
     bool wireframe = false;
     bool showGrid = true;
     bool playMusic = true;
-    // Hands the grid and walls to the renderer before the players are submitted, so that a
-    // threaded software renderer draws them meanwhile. Changes no pixel; off only to show that.
-    bool flushBeforePlayers = true;
     std::vector<ObjectData*> walls;     // owned: bottom, top, left, right
     std::vector<ObjectData*> gridLines; // owned: vertical lines, then horizontal ones
     std::vector<Player*> players;       // owned, in order of creation (= spawn slot)

@@ -48,8 +48,9 @@ void World::draw() {
     }
     for (ObjectData* wall : walls)
         wall->draw();
-    if (flushBeforePlayers)
-        glFlush();
+    // The grid and the walls go to the renderer before the players are submitted, so that a
+    // threaded software renderer draws them meanwhile.
+    fw::flushDrawing();
     for (Player* player : players)
         player->draw();
 

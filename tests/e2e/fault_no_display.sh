@@ -1,8 +1,11 @@
 # With no display to show the window on, the game says so in one line, naming the variable that
-# is missing, and ends with status 1 instead of running unseen. A caller who asks for a driver
-# that draws into memory on purpose still gets it.
+# is missing, and ends with status 1 instead of running unseen. A display it can reach, with no
+# driver named, opens the window as on a player's desktop. A caller who asks for a driver that
+# draws into memory on purpose still gets it.
 set -u
 . "$(dirname "$0")/lib/game.sh"
+# The runner's display, which the game can reach.
+reachable=$DISPLAY
 export SDL_AUDIODRIVER=dummy
 # An empty runtime directory, so that no Wayland compositor of the machine is found by its
 # default socket name.
@@ -28,6 +31,13 @@ for row in "${cases[@]}"; do
     done
     echo "DISPLAY $display: $(cat "$GAME_LOG")"
 done
+
+# The display that is there, and no driver named: the check lets the game through to its window.
+export DISPLAY=$reachable
+start_game
+wait_window >/dev/null
+stop_game TERM $HANG_LIMIT
+echo "DISPLAY $DISPLAY: the window appeared, and the game quit"
 
 # Asked for by name, the memory-only driver runs the game, which quits cleanly as ever.
 unset DISPLAY

@@ -1,9 +1,11 @@
 // What the frame does only to be drawn sooner, the flush before the players and the pellets'
 // recorded sphere, leaves every byte of the frame as drawing without them gives, in the game's
-// own multisampled window and in scenes with and without pellets in view.
+// own multisampled window and in scenes with and without pellets in view. The flush comes once a
+// frame, with the arena drawn and no player yet.
 #include "test_world_shell.h"
 
 #include "objects/bullet.h"
+#include "platform/draw/draw.h"
 #include "platform/window/window.h"
 #include "render/render_data.h"
 
@@ -126,10 +128,14 @@ int pureRed(const std::vector<std::uint8_t>& rgba) {
 class FrameSpeedups : public world_test::WorldTest, public ::testing::WithParamInterface<Scene> {
 protected:
     FrameSpeedups() { renderer = fw::RendererGl{}; }
+    ~FrameSpeedups() override { fw::setFlushHandler({}); }
 
     // Drawn with the flush and the pellets' recorded spheres as asked.
     world_test::Frame drawn(bool flush, bool recordedSphere) {
-        w->flushBeforePlayers = flush;
+        if (flush)
+            fw::setFlushHandler({});
+        else
+            fw::setFlushHandler([] {});
         for (std::size_t p = 0; p < w->players.size(); ++p)
             for (vor::Bullet* pellet : w->players[p]->bullets)
                 pellet->renderData->compiled = recordedSphere ? spheres_[p] : nullptr;
@@ -187,5 +193,45 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FrameSpeedups, ::testing::ValuesIn(kScenes),
                          [](const ::testing::TestParamInfo<Scene>& info) {
                              return std::string(info.param.name);
                          });
+
+std::size_t differingPixels(const world_test::Frame& a, const world_test::Frame& b) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 3 < a.bytes().size() && i + 3 < b.bytes().size(); i += 4)
+        n += std::memcmp(&a.bytes()[i], &b.bytes()[i], 4) != 0;
+    return n;
+}
+
+// The frame as it stands at each flush, read back in place of the flush.
+class FlushBeforePlayers : public world_test::WorldTest {
+protected:
+    ~FlushBeforePlayers() override { fw::setFlushHandler({}); }
+
+    void watchFlushes() {
+        fw::setFlushHandler(
+            [this] { atFlush.emplace_back(app.windowWidth(), app.windowHeight()); });
+    }
+
+    std::vector<world_test::Frame> atFlush;
+};
+
+TEST_F(FlushBeforePlayers, ComesOnceAFrameWithTheArenaDrawnAndNoPlayerYet) {
+    startPlaying();
+    w->playTime = 5; // the go banner gone: nothing is drawn over the players
+    cameraAt(*w, w->maxCameraDistance);
+    // The grid and the walls alone: the same frame without its players.
+    std::vector<vor::Player*> players;
+    std::swap(players, w->players);
+    drawFrame();
+    std::swap(players, w->players);
+    const world_test::Frame arena(app.windowWidth(), app.windowHeight());
+
+    watchFlushes();
+    drawFrame();
+    const world_test::Frame whole(app.windowWidth(), app.windowHeight());
+    ASSERT_EQ(atFlush.size(), 1u) << "flushes in one frame";
+    EXPECT_EQ(differingPixels(atFlush[0], arena), 0u)
+        << "the flush's frame against the arena alone";
+    EXPECT_GT(differingPixels(whole, arena), 100u) << "the players, drawn after the flush";
+}
 
 } // namespace

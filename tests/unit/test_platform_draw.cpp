@@ -1,19 +1,25 @@
 // Fixed-function drawing helpers: window projection, textured rectangles, meshes and their
-// recordings, rotations, the perspective camera, wireframe and the matrix stacks, read back from
-// a real GL context.
+// recordings (made once, and outliving their context), rotations, the perspective camera,
+// wireframe and the matrix stacks, read back from a real GL context.
 #include "platform/draw/camera.h"
 #include "platform/draw/compiled_mesh.h"
 #include "platform/draw/draw.h"
 #include "platform/math/rotation.h"
+#include "platform/window/window.h"
 #include "support/gl_test_context.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,17 +111,18 @@ TEST_F(DrawTest, WireframeDrawsOnlyTheEdges) {
     EXPECT_EQ(red(pixel(500, 320)), 255);
 }
 
+// A square over the middle quarter of the viewport, in clip space.
+fw::TriangleMesh square() {
+    fw::TriangleMesh mesh;
+    for (auto p : {fw::Vec3f(-0.5f, -0.5f, 0), fw::Vec3f(0.5f, -0.5f, 0), fw::Vec3f(0.5f, 0.5f, 0),
+                   fw::Vec3f(-0.5f, 0.5f, 0)})
+        mesh.appendVertex(p);
+    mesh.appendTriangle(0, 1, 2);
+    mesh.appendTriangle(0, 2, 3);
+    return mesh;
+}
+
 TEST_F(DrawTest, MeshesDrawFromTheirOwnArraysOrTheirRecordingAndSwitchThemOffAfter) {
-    // A square over the middle quarter of the viewport, in clip space.
-    const auto square = [] {
-        fw::TriangleMesh mesh;
-        for (auto p : {fw::Vec3f(-0.5f, -0.5f, 0), fw::Vec3f(0.5f, -0.5f, 0),
-                       fw::Vec3f(0.5f, 0.5f, 0), fw::Vec3f(-0.5f, 0.5f, 0)})
-            mesh.appendVertex(p);
-        mesh.appendTriangle(0, 1, 2);
-        mesh.appendTriangle(0, 2, 3);
-        return mesh;
-    };
     fw::TriangleMesh plain = square();
     fw::TriangleMesh rgba = square();
     for (int i = 0; i < 4; ++i)
@@ -179,6 +186,27 @@ TEST_F(DrawTest, MeshesDrawFromTheirOwnArraysOrTheirRecordingAndSwitchThemOffAft
         EXPECT_EQ(blue(pixel(400, 360)), 0);
         EXPECT_EQ(red(pixel(880, 360)), 0);
     }
+}
+
+// Display lists among the first ids of the current context. A fresh context gives its first ids,
+// and the tests here make a handful.
+int displayLists() {
+    int n = 0;
+    for (GLuint id = 1; id <= 4096; ++id)
+        n += glIsList(id) == GL_TRUE;
+    return n;
+}
+
+TEST_F(DrawTest, AMeshIsRecordedAtItsFirstDrawOnlyAndItsListFreedWithIt) {
+    const int before = displayLists();
+    {
+        fw::CompiledMesh compiled(square());
+        for (int draw = 1; draw <= 4; ++draw) {
+            compiled.draw();
+            EXPECT_EQ(displayLists(), before + 1) << "after draw " << draw;
+        }
+    }
+    EXPECT_EQ(displayLists(), before) << "after the mesh was destroyed";
 }
 
 TEST_F(DrawTest, RotateAppliesTheQuaternionsTurn) {
@@ -260,6 +288,50 @@ TEST_F(DrawTest, CameraMatricesProjectArenaPointsToTheirPixels) {
         for (auto [dx, dy] : {std::pair{8, 0}, {-8, 0}, {0, 8}, {0, -8}})
             EXPECT_EQ(red(pixel(c.px + dx, c.py + dy)), 0) << c.name << " " << dx << "," << dy;
     }
+}
+
+// A recording outlives its context, as a game's meshes may outlive a window: freed while a later
+// context is current, it takes nothing of that one's with it, although that context gives its own
+// lists the same ids. Contexts are opened and ended in turn, each recording a mesh, until one is
+// given the address of an ended one, which a recording must not take for its own context: the heap
+// decides when, and a sanitizer's heap never gives an address again.
+TEST(RecordingsAcrossContexts, AMeshFreedAfterItsContextEndedLeavesTheNextContextsListsAlone) {
+    constexpr int kMostContexts = 64;
+    std::vector<std::unique_ptr<fw::CompiledMesh>> ended; // each recorded in a context ended since
+    std::vector<void*> endedAddresses;
+    std::vector<std::uint64_t> endedNumbers;
+    std::unique_ptr<testing_support::GlTestContext> context;
+    bool addressAgain = false;
+    while (true) {
+        context = std::make_unique<testing_support::GlTestContext>(64, 64);
+        const std::uint64_t number = fw::currentContextNumber();
+        EXPECT_NE(number, 0u);
+        EXPECT_EQ(std::count(endedNumbers.begin(), endedNumbers.end(), number), 0)
+            << "number " << number << " given again";
+        void* const address = SDL_GL_GetCurrentContext();
+        addressAgain = std::count(endedAddresses.begin(), endedAddresses.end(), address) > 0;
+        if (addressAgain || ended.size() + 1 == kMostContexts)
+            break;
+        ended.push_back(std::make_unique<fw::CompiledMesh>(square()));
+        ended.back()->draw();
+        endedAddresses.push_back(address);
+        endedNumbers.push_back(number);
+        context.reset();
+        EXPECT_EQ(fw::currentContextNumber(), 0u) << "no context open";
+    }
+    std::cout << "after " << ended.size() << " ended contexts, "
+              << (addressAgain ? "one's address given again" : "no address given again") << "\n";
+
+    fw::CompiledMesh second(square());
+    for (const char* when : {"recorded", "replayed after the earlier meshes were freed"}) {
+        if (when != std::string("recorded"))
+            ended.clear();
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor4f(1, 0, 0, 1);
+        second.draw();
+        EXPECT_EQ(red(context->pixel(32, 32)), 255) << when;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(DrawTest, BothMatrixStacksComeBackAfterPushAndPop) {

@@ -3,20 +3,21 @@
 
 #include "platform/draw/draw.h"
 #include "platform/draw/gl.h"
-
-#include <SDL.h>
+#include "platform/window/window.h"
 
 namespace fw {
 
 CompiledMesh::~CompiledMesh() {
-    if (list_ != 0 && SDL_GL_GetCurrentContext() == context_)
+    // By the context's number, not its address: a context made after the recording's has ended
+    // may have that one's address, and its own list of the same id would go.
+    if (list_ != 0 && context_ != 0 && currentContextNumber() == context_)
         glDeleteLists(list_, 1);
 }
 
 void CompiledMesh::draw() {
     if (!recorded_) {
         recorded_ = true;
-        context_ = SDL_GL_GetCurrentContext();
+        context_ = currentContextNumber();
         list_ = glGenLists(1);
         if (list_ != 0) {
             // The client-array calls take effect at once, as always; only the draw is recorded,

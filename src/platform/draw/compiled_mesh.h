@@ -3,6 +3,7 @@
 
 #include "platform/draw/triangle_mesh.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace fw {
@@ -11,7 +12,7 @@ namespace fw {
 // the arrays again: worth it for a small mesh drawn hundreds of times a frame. The list is
 // recorded at the first draw, in the GL context current then, and belongs to that context: the
 // holder draws it only there, and lets it go before that context ends or after (a context that
-// is gone took its lists with it; nothing is freed then).
+// is gone took its lists with it; nothing is freed then, whichever context is current).
 class CompiledMesh {
 public:
     explicit CompiledMesh(TriangleMesh mesh) : mesh_(std::move(mesh)) {}
@@ -24,8 +25,8 @@ public:
 private:
     TriangleMesh mesh_;
     bool recorded_ = false;
-    unsigned list_ = 0;       // 0 when GL had no list to give: the arrays are drawn instead
-    void* context_ = nullptr; // the context the list belongs to
+    unsigned list_ = 0;         // 0 when GL had no list to give: the arrays are drawn instead
+    std::uint64_t context_ = 0; // currentContextNumber() of the context the list belongs to
 };
 
 } // namespace fw

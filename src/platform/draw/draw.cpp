@@ -1,4 +1,4 @@
-// draw.cpp -- fixed-function drawing helpers.
+// draw.cpp -- fixed-function drawing helpers and the flush.
 #include "platform/draw/draw.h"
 
 #include "platform/draw/gl.h"
@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/trigonometric.hpp>
+#include <utility>
 
 namespace fw {
 
@@ -105,6 +106,21 @@ void popBothMatrices() {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+namespace {
+std::function<void()> flushHandler;
+}
+
+void flushDrawing() {
+    if (flushHandler)
+        flushHandler();
+    else
+        glFlush();
+}
+
+void setFlushHandler(std::function<void()> handler) {
+    flushHandler = std::move(handler);
 }
 
 } // namespace fw

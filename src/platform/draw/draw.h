@@ -1,9 +1,12 @@
-// draw.h -- fixed-function drawing helpers: meshes, textured rectangles and the matrix stacks.
+// draw.h -- fixed-function drawing helpers: meshes, textured rectangles, the matrix stacks and
+// the flush.
 #pragma once
 
 #include "platform/draw/texture.h"
 #include "platform/draw/triangle_mesh.h"
 #include "platform/math/math_types.h"
+
+#include <functional>
 
 namespace fw {
 
@@ -32,5 +35,13 @@ void disableWireframe();
 // Push or pop the projection and the model-view stacks; GL_MODELVIEW is current after either.
 void pushBothMatrices();
 void popBothMatrices();
+
+// Hands what was drawn so far to the renderer without waiting for it (glFlush), so that a threaded
+// software renderer rasterises it while the caller goes on submitting the rest. Changes no pixel.
+void flushDrawing();
+
+// For tests: flushDrawing calls this instead of glFlush, to see where a frame flushes or to draw
+// one without. An empty function goes back to glFlush.
+void setFlushHandler(std::function<void()> handler);
 
 } // namespace fw

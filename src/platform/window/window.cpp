@@ -7,9 +7,12 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -117,6 +120,16 @@ std::string noDisplayMessage() {
     return text + ".";
 }
 
+// The GL contexts the layer has open, with the number each was given. A context's address cannot
+// tell a recording's context from a later one, which may be given the same address once the first
+// has ended; a number is never given twice. The layer draws on the main thread only.
+struct OpenContext {
+    SDL_GLContext context;
+    std::uint64_t number;
+};
+std::vector<OpenContext> openContexts;
+std::uint64_t lastContextNumber = 0;
+
 } // namespace
 
 Window::Window(int width, int height, const std::string& title,
@@ -168,6 +181,7 @@ Window::Window(int width, int height, const std::string& title,
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("Could not open an OpenGL window: " + lastError);
     }
+    openContexts.push_back({static_cast<SDL_GLContext>(context_), ++lastContextNumber});
     SDL_GL_MakeCurrent(sdl(window_), static_cast<SDL_GLContext>(context_));
     pinGlDriverModules();
     int w = 0, h = 0;
@@ -179,6 +193,10 @@ Window::Window(int width, int height, const std::string& title,
 Window::~Window() {
     if (currentWindow == this)
         currentWindow = nullptr;
+    openContexts.erase(
+        std::remove_if(openContexts.begin(), openContexts.end(),
+                       [this](const OpenContext& c) { return c.context == context_; }),
+        openContexts.end());
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     SDL_DestroyWindow(sdl(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -186,6 +204,14 @@ Window::~Window() {
 
 Window* Window::current() {
     return currentWindow;
+}
+
+std::uint64_t currentContextNumber() {
+    const SDL_GLContext current = SDL_GL_GetCurrentContext();
+    for (const OpenContext& c : openContexts)
+        if (current && c.context == current)
+            return c.number;
+    return 0;
 }
 
 KeySignal& Window::keyDownSignal() {

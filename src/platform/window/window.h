@@ -4,6 +4,7 @@
 
 #include "platform/window/events.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,5 +78,10 @@ private:
 // The size of Window::current() in pixels; 0 when there is none.
 int windowWidth();
 int windowHeight();
+
+// The number the layer gave the GL context current on this thread when a Window opened it; 0 when
+// none of the layer's contexts is current. No two contexts of a process get the same number, even
+// where a context made after another has ended gets that one's address.
+std::uint64_t currentContextNumber();
 
 } // namespace fw
