@@ -32,8 +32,8 @@ class GameScene {
 public:
     GameScene() : game_(testing_support::GameStart{fw::RendererGl{{0}}}) {
         arena_scene::startFourPlayerRound();
-        for (std::size_t slot = 2; slot < 4; ++slot)
-            vor::playerInputs[slot] = new vor::Input(vor::world->players[slot]);
+        for (std::size_t index = 2; index < vor::kMaxPlayers; ++index)
+            vor::playerInputs[index] = new vor::Input(vor::world->players[index]);
     }
 
     // App::update on a frame at the cap: the music scheduler and the most fixed steps a frame

@@ -47,7 +47,7 @@ protected:
             testing_support::checkBodyCount(faults);
             testing_support::checkPellets(faults);
             testing_support::checkFinite(faults);
-            ASSERT_LE(vor::world->players.size(), 4u);
+            ASSERT_LE(vor::world->players.size(), vor::kMaxPlayers);
             for (const std::string& f : faults)
                 ADD_FAILURE() << "frame " << game.frames << ": " << f;
             ASSERT_TRUE(faults.empty());

@@ -180,13 +180,14 @@ TEST_F(WorldRounds, WinTimeReaches3InThe3001stWinnerStepAndTheRestartWaitsForThe
 }
 
 TEST_F(WorldRounds, AWonRoundRestartsOnlyWhenTheClockIsStrictlyPastAPeriod) {
+    constexpr double kPeriod = vor::kMusicPeriodSeconds;
     struct Case {
         double clock;
         bool restarts;
     } cases[] = {
-        {16.0 / 3.0 - 0.5, false},
-        {16.0 / 3.0, false},
-        {std::nextafter(16.0 / 3.0, 10.0), true},
+        {kPeriod - 0.5, false},
+        {kPeriod, false},
+        {std::nextafter(kPeriod, 10.0), true},
     };
     for (const Case& c : cases) {
         w->restartRound();
