@@ -145,17 +145,17 @@ TEST_F(ControlsTest, ThrustPushesOnlyInPlaying) {
     w->musicClock = 0; // the start waits for the music's half period
     down(fw::KEY_UP);
     EXPECT_TRUE(w->startRequested);
-    loopStep(32);
+    loopStep(2 * vor::kStepsPerSubstep);
     ASSERT_EQ(w->state, vor::READY);
     EXPECT_EQ(velocity(1).length(), 0);
     EXPECT_EQ(count(vor::kThrustSound.id), 0);
 
     startPlaying();
     EXPECT_TRUE(slot(1)->thrustHeld);
-    loopStep(32); // two substeps with the force of 10 along the facing of slot 0
+    loopStep(2 * vor::kStepsPerSubstep); // two substeps with the force of 10 along slot 1's facing
     const btVector3 v = velocity(1);
     EXPECT_NEAR(v.length(), 2 * 10 * vor::kSubstepSeconds, 0.01); // less a little damping
-    EXPECT_NEAR(v.x(), -v.y(), 1e-5);                             // slot 0 faces (0.7071, -0.7071)
+    EXPECT_NEAR(v.x(), -v.y(), 1e-5);                             // slot 1 faces (0.7071, -0.7071)
     EXPECT_GT(v.x(), 0);
     EXPECT_EQ(count(vor::kThrustSound.id), 0);
 
@@ -163,7 +163,7 @@ TEST_F(ControlsTest, ThrustPushesOnlyInPlaying) {
     up(fw::KEY_UP);
     EXPECT_FALSE(player(1)->thrusting);
     const btVector3 before = velocity(1);
-    loopStep(16);
+    loopStep(vor::kStepsPerSubstep);
     EXPECT_LT(velocity(1).length(), before.length());
 }
 
@@ -202,8 +202,8 @@ TEST_F(ControlsTest, AStepRunsTheWorldThenTheInputsThenThePhysics) {
         },
         &seen, true);
 
-    loopStep(32);
-    EXPECT_EQ(seen.byWorld, std::vector<float>(32, 0.0f));
+    loopStep(2 * vor::kStepsPerSubstep);
+    EXPECT_EQ(seen.byWorld, std::vector<float>(2 * vor::kStepsPerSubstep, 0.0f));
     ASSERT_EQ(seen.bySubstep.size(), 2u);
     for (float force : seen.bySubstep)
         EXPECT_FLOAT_EQ(force, 10);

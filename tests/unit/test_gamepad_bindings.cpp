@@ -70,7 +70,7 @@ protected:
     void plug(unsigned id) { joysticks.plug(id, fw::scriptedCaps(fw::JOYCAPS_HASPOV, 2, 10)); }
     // Enough Input updates for the next detection to run.
     void detect() {
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < vor::kRedetectEvery; ++i)
             for (vor::Input* in : vor::playerInputs)
                 if (in)
                     in->update();

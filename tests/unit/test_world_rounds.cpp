@@ -37,13 +37,13 @@ protected:
 
     // Steps until a step has run a physics substep, after which its contacts are known.
     void stepThroughSubstep() {
-        for (int i = 0; i < 16; ++i) {
+        for (std::uint32_t i = 0; i < vor::kStepsPerSubstep; ++i) {
             const int before = substeps;
             step();
             if (substeps != before)
                 return;
         }
-        FAIL() << "no physics substep in 16 steps";
+        FAIL() << "no physics substep in " << vor::kStepsPerSubstep << " steps";
     }
 
     static inline int substeps = 0;
