@@ -53,7 +53,8 @@ public:
         dynamicsWorld_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_,
                                                                    &solver_, &configuration_);
         dynamicsWorld_->setLatencyMotionStateInterpolation(false);
-        dynamicsWorld_->setGravity(btVector3(0, 0, 0));
+        // The game's gravity, as the World's option left it.
+        dynamicsWorld_->setGravity(vor::dynamicsWorld->getGravity());
         for (const vor::ObjectData* wall : vor::world->walls)
             add(wall, 0, vor::WALL_GROUP, vor::kWallMask);
         for (const vor::Player* player : vor::world->players) {

@@ -14,7 +14,7 @@ class SteppedWorld {
 public:
     SteppedWorld() {
         vor::createPhysicsWorld();
-        vor::dynamicsWorld->setGravity(btVector3(0, 0, 0));
+        vor::setGravity(false);
         vor::dynamicsWorld->setInternalTickCallback(
             [](btDynamicsWorld* w, btScalar) {
                 auto* self = static_cast<SteppedWorld*>(w->getWorldUserInfo());
