@@ -83,6 +83,13 @@ protected:
         vor::pads_poll();
     }
     vor::GamepadDevice* device(unsigned index) { return vor::pad_devices[index]; }
+    // Device id to the Input it drives, as the bindings hold them.
+    static std::map<std::uint32_t, vor::Input*> boundInputs() {
+        std::map<std::uint32_t, vor::Input*> inputs;
+        for (const auto& [id, binding] : vor::padBindings)
+            inputs[id] = binding.input;
+        return inputs;
+    }
     float spinOf(int playerIndex) {
         return w->players[playerIndex]->physicsBody->rigidBody->getAngularVelocity().z();
     }
@@ -121,8 +128,8 @@ class TwoPadsAtStart : public GamepadBindingsTest {
 
 TEST_F(TwoPadsAtStart, JoinTheKeyboardPlayersDuringSetup) {
     ASSERT_EQ(vor::pad_device_count, 2u);
-    EXPECT_EQ(vor::padInputs.at(device(0)->device_id), vor::playerInputs[0]);
-    EXPECT_EQ(vor::padInputs.at(device(1)->device_id), vor::playerInputs[1]);
+    EXPECT_EQ(vor::padBindings.at(device(0)->device_id).input, vor::playerInputs[0]);
+    EXPECT_EQ(vor::padBindings.at(device(1)->device_id).input, vor::playerInputs[1]);
     EXPECT_EQ(w->players.size(), 2u);
 }
 
@@ -244,7 +251,7 @@ TEST_F(FourPadsAtStart, APadUnpluggedWhileHeldLetsGoOfWhatItHeld) {
         read.dwXpos = 65535;    // stick fully right
     }
     EXPECT_EQ(loopStep(), std::vector<Controls>(4, kAllHeld));
-    const std::map<std::uint32_t, vor::Input*> bindings = vor::padInputs;
+    const std::map<std::uint32_t, vor::Input*> bindings = boundInputs();
     const std::vector<vor::Input*> inputs(vor::playerInputs, vor::playerInputs + 4);
     const std::vector<vor::Player*> players = w->players;
 
@@ -260,7 +267,7 @@ TEST_F(FourPadsAtStart, APadUnpluggedWhileHeldLetsGoOfWhatItHeld) {
         EXPECT_EQ(loopStep(), expected) << "and so it stays";
     }
     EXPECT_EQ(w->state, vor::PLAYING);
-    EXPECT_EQ(vor::padInputs, bindings);
+    EXPECT_EQ(boundInputs(), bindings);
     EXPECT_EQ(std::vector<vor::Input*>(vor::playerInputs, vor::playerInputs + 4), inputs);
     EXPECT_EQ(w->players, players);
 }
@@ -332,7 +339,7 @@ TEST_F(SdlPads, APadUnpluggedWhileHeldLetsGoOfWhatItHeld) {
         EXPECT_EQ(loopStep(), expected);
     }
     EXPECT_EQ(vor::pad_device_count, 0u);
-    EXPECT_EQ(vor::padInputs.size(), 4u);
+    EXPECT_EQ(vor::padBindings.size(), 4u);
     EXPECT_EQ(w->players.size(), 4u);
 }
 
