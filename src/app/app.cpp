@@ -58,7 +58,7 @@ void App::setup() {
     optionsPanel = new fw::OptionsPanel(appInstance);
     optionsPanel->enabled = true;
     world = new World();
-    // The two keyboard players, spawn slots 0 and 1; they exist before the first gamepad
+    // The two keyboard players, slots 1 and 2; they exist before the first gamepad
     // detection, since the first two gamepads present at start join them.
     playerInputs[0] = new Input(world->createPlayer());
     playerInputs[1] = new Input(world->createPlayer());

@@ -8,6 +8,7 @@
 #include "objects/sound.h"
 #include "platform/joystick_scripted.h"
 #include "render/render_data.h"
+#include "support/pad_slot.h"
 #include "support/virtual_gamepad.h"
 #include "unit/test_world_shell.h"
 
@@ -405,19 +406,9 @@ protected:
         vor::pads_poll();
     }
 
-    // The slot (1 to 4) whose Input a shoot press of the pad holds, 0 for none, -1 for several.
+    // The slot (1 to 4) the pad drives, 0 for none, -1 for several.
     int slotDrivenBy(unsigned pad) {
-        for (vor::Input* in : vor::playerInputs)
-            if (in && in->shootHeld)
-                return -1;
-        shootPad(pad, true);
-        int slot = 0;
-        for (int i = 0; i < 4; ++i) {
-            if (vor::playerInputs[i] && vor::playerInputs[i]->shootHeld)
-                slot = slot == 0 ? i + 1 : -1;
-        }
-        shootPad(pad, false);
-        return slot;
+        return testing_support::slotDrivenBy([&](bool down) { shootPad(pad, down); });
     }
 
     std::map<unsigned, std::unique_ptr<testing_support::VirtualGamepad>> virtualPads;
