@@ -27,8 +27,8 @@ float stepSeconds = 0;
 namespace {
 
 // The keyboard handlers' hold on the window's key signals, from setup to shutdown.
-boost::signals2::connection keyDownConnection;
-boost::signals2::connection keyUpConnection;
+fw::SignalConnection keyDownConnection;
+fw::SignalConnection keyUpConnection;
 
 // The clock in whole milliseconds, as its low 32 bits: frame times are differences taken in
 // 32-bit arithmetic, which stay right across the wrap after about 49.7 days.
