@@ -35,27 +35,40 @@ TEST_F(ControlsTest, TheKeyTableHandlesExactlyItsCells) {
         int key;
         bool downHandled;
         bool upHandled;
+        int slot; // whose Input the key down holds something for; 0 for none
     } cases[] = {
-        {fw::KEY_UP, true, true},
-        {fw::KEY_LEFT, true, true},
-        {fw::KEY_RIGHT, true, true},
-        {fw::KEY_RETURN, true, true},
-        {'w', true, true},
-        {'a', true, true},
-        {'d', true, true},
-        {'1', true, true},
-        {'g', true, false},
-        {'f', true, false},
-        {fw::KEY_ESCAPE, true, false},
-        {fw::KEY_DOWN, false, false},
-        {'s', false, false},
-        {'2', false, false},
-        {'W', false, false},
-        {fw::KEY_OTHER_BASE + 0x59, false, false}, // keypad 1
+        {fw::KEY_UP, true, true, 1},
+        {fw::KEY_LEFT, true, true, 1},
+        {fw::KEY_RIGHT, true, true, 1},
+        {fw::KEY_RETURN, true, true, 1},
+        {'w', true, true, 2},
+        {'a', true, true, 2},
+        {'d', true, true, 2},
+        {'1', true, true, 2},
+        {'g', true, false, 0},
+        {'f', true, false, 0},
+        {fw::KEY_ESCAPE, true, false, 0},
+        {fw::KEY_DOWN, false, false, 0},
+        {'s', false, false, 0},
+        {'2', false, false, 0},
+        {'W', false, false, 0},
+        {fw::KEY_OTHER_BASE + 0x59, false, false, 0}, // keypad 1
+    };
+    // The slot whose Input holds a key, 0 for none, -1 for both.
+    const auto holder = [&] {
+        int found = 0;
+        for (int n : {1, 2}) {
+            const vor::Input* in = slot(n);
+            if (in->thrustHeld || in->shootHeld || in->turnLeft || in->turnRight)
+                found = found == 0 ? n : -1;
+        }
+        return found;
     };
     for (const Case& c : cases) {
         EXPECT_EQ(down(c.key), c.downHandled) << "key down " << c.key;
+        EXPECT_EQ(holder(), c.slot) << "key down " << c.key;
         EXPECT_EQ(up(c.key), c.upHandled) << "key up " << c.key;
+        EXPECT_EQ(holder(), 0) << "key up " << c.key;
     }
     // The global keys acted once each.
     EXPECT_TRUE(w->showOptions);
