@@ -3,7 +3,7 @@
 #include "objects/bullet.h"
 #include "objects/physics_world.h"
 #include "objects/player.h"
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 #include "render/render_data.h"
 #include "render/sprite_sheet.h"
 #include "render/stats_overlay.h"

@@ -9,7 +9,7 @@
 #include "objects/physics_body.h"
 #include "objects/physics_world.h"
 #include "objects/player.h"
-#include "platform/gl.h"
+#include "platform/draw/gl.h"
 #include "support/driven_game.h"
 #include "world/world.h"
 

@@ -5,7 +5,7 @@
 #include "controls/input.h"
 #include "gamepad/gamepad_device.h"
 #include "objects/player.h"
-#include "platform/console.h"
+#include "platform/process/console.h"
 #include "world/world.h"
 
 namespace vor {

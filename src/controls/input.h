@@ -2,7 +2,7 @@
 // turning and thrust.
 #pragma once
 
-#include "platform/events.h"
+#include "platform/window/events.h"
 
 namespace vor {
 

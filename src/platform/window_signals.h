@@ -1,7 +1,7 @@
 // window_signals.h -- the window's event signals, for the few files that connect to or fire them.
 #pragma once
 
-#include "platform/events.h"
+#include "platform/window/events.h"
 
 #include <boost/signals2/signal.hpp>
 

@@ -1,10 +1,10 @@
 // world.h -- the one game world: camera, arena, players, banners, music, options, round state.
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/camera.h"
-#include "platform/math_types.h"
-#include "platform/texture.h"
+#include "platform/audio/audio.h"
+#include "platform/draw/camera.h"
+#include "platform/draw/texture.h"
+#include "platform/math/math_types.h"
 #include "world/max_players.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 #include "objects/bullet.h"
 #include "objects/physics_body.h"
 #include "objects/player.h"
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 #include "render/sprite_sheet.h"
 
 #include <algorithm>

@@ -18,8 +18,8 @@
 #include "controls/gamepad_bindings.h"
 #include "fuzz/fuzz_input.h"
 #include "gamepad/gamepad_device.h"
-#include "platform/console.h"
-#include "platform/joystick_scripted.h"
+#include "platform/joystick/joystick_scripted.h"
+#include "platform/process/console.h"
 
 #include <cmath>
 #include <cstring>

@@ -6,10 +6,10 @@
 #include "controls/input.h"
 #include "gamepad/gamepad_device.h"
 #include "objects/physics_world.h"
-#include "platform/audio.h"
-#include "platform/events.h"
-#include "platform/window.h"
-#include "platform/window_signals.h"
+#include "platform/audio/audio.h"
+#include "platform/window/events.h"
+#include "platform/window/window.h"
+#include "platform/window/window_signals.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,8 +1,8 @@
 // player_script.cpp -- the seeded random players and their keyboard and gamepad controls.
 #include "support/player_script.h"
 
-#include "platform/events.h"
-#include "platform/joystick_scripted.h"
+#include "platform/joystick/joystick_scripted.h"
+#include "platform/window/events.h"
 #include "support/driven_game.h"
 #include "support/virtual_gamepad.h"
 

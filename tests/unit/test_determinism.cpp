@@ -9,7 +9,7 @@
 #include "app/app.h"
 #include "objects/player.h"
 #include "objects/sound.h"
-#include "platform/joystick_scripted.h"
+#include "platform/joystick/joystick_scripted.h"
 #include "support/driven_game.h"
 #include "support/env_number.h"
 #include "support/game_state_hash.h"

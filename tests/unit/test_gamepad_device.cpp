@@ -1,7 +1,7 @@
 // test_gamepad_device.cpp -- gamepad detection and polling over the scripted joystick backend.
 #include "gamepad/gamepad_device.h"
-#include "platform/joystick_scripted.h"
-#include "platform/perf_counter.h"
+#include "platform/joystick/joystick_scripted.h"
+#include "platform/process/perf_counter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "objects/physics_body.h"
 #include "objects/physics_world.h"
 #include "objects/sound.h"
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 #include "render/render_data.h"
 #include "render/stats_overlay.h"
 #include "support/object_fixture.h"
