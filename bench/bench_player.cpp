@@ -62,7 +62,7 @@ void BM_BuildAndDestroyPlayer(benchmark::State& state) {
         return;
     }
     vor::createPhysicsWorld();
-    vor::dynamicsWorld->setGravity(btVector3(0, 0, 0));
+    vor::setGravity(false);
     vor::statsOverlay = new vor::StatsOverlay();
     {
         vor::SpriteSheet sheet(fw::loadEmbeddedResource(assets::kPlayerPng));

@@ -32,8 +32,8 @@ class GameScene {
 public:
     GameScene() : game_(testing_support::GameStart{fw::RendererGl{{0}}}) {
         arena_scene::startFourPlayerRound();
-        for (std::size_t slot = 2; slot < 4; ++slot)
-            vor::playerInputs[slot] = new vor::Input(vor::world->players[slot]);
+        for (std::size_t index = 2; index < vor::kMaxPlayers; ++index)
+            vor::playerInputs[index] = new vor::Input(vor::world->players[index]);
     }
 
     // App::update on a frame at the cap: the music scheduler and the most fixed steps a frame
@@ -53,7 +53,8 @@ public:
         dynamicsWorld_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_,
                                                                    &solver_, &configuration_);
         dynamicsWorld_->setLatencyMotionStateInterpolation(false);
-        dynamicsWorld_->setGravity(btVector3(0, 0, 0));
+        // The game's gravity, as the World's option left it.
+        dynamicsWorld_->setGravity(vor::dynamicsWorld->getGravity());
         for (const vor::ObjectData* wall : vor::world->walls)
             add(wall, 0, vor::WALL_GROUP, vor::kWallMask);
         for (const vor::Player* player : vor::world->players) {

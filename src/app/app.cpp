@@ -27,8 +27,8 @@ float stepSeconds = 0;
 namespace {
 
 // The keyboard handlers' hold on the window's key signals, from setup to shutdown.
-boost::signals2::connection keyDownConnection;
-boost::signals2::connection keyUpConnection;
+fw::SignalConnection keyDownConnection;
+fw::SignalConnection keyUpConnection;
 
 // The clock in whole milliseconds, as its low 32 bits: frame times are differences taken in
 // 32-bit arithmetic, which stay right across the wrap after about 49.7 days.
@@ -58,7 +58,7 @@ void App::setup() {
     optionsPanel = new fw::OptionsPanel(appInstance);
     optionsPanel->enabled = true;
     world = new World();
-    // The two keyboard players, spawn slots 0 and 1; they exist before the first gamepad
+    // The two keyboard players, slots 1 and 2; they exist before the first gamepad
     // detection, since the first two gamepads present at start join them.
     playerInputs[0] = new Input(world->createPlayer());
     playerInputs[1] = new Input(world->createPlayer());

@@ -8,11 +8,9 @@
 #include "platform/process/console.h"
 #include "world/world.h"
 
-#include <set>
-
 namespace vor {
 
-std::map<std::uint32_t, Input*> padInputs;
+std::map<std::uint32_t, PadBinding> padBindings;
 
 namespace {
 
@@ -21,13 +19,10 @@ constexpr std::uint32_t kShootButton = 2;  // the left face button on a mapped p
 constexpr std::uint32_t kTurnAxis = 0;     // the left stick's X
 // Sticks rarely rest at exactly 0; inside ±0.2 the stick counts as centred.
 constexpr float kDeadZone = 0.2f;
-// Devices whose turning stick was last reported outside the dead zone: only a stick coming back
-// from there stops the turn.
-std::set<std::uint32_t> sticksOut;
 
-// The Input bound to a device; a device that was refused reads as null.
-Input* inputOf(GamepadDevice* device) {
-    return padInputs[device->device_id];
+// The binding of a device; a device that was refused finds no Input in it.
+PadBinding& bindingOf(GamepadDevice* device) {
+    return padBindings[device->device_id];
 }
 
 // Whether the device layer still holds the device: a removed one leaves it once its removal has
@@ -40,21 +35,22 @@ bool attached(std::uint32_t deviceId) {
     return false;
 }
 
-// The slot (0 to 3) whose Input this is, or kMaxPlayers for none.
-std::size_t slotOf(const Input* in) {
-    std::size_t slot = 0;
-    while (slot < kMaxPlayers && playerInputs[slot] != in)
-        ++slot;
-    return slot;
+// The index in playerInputs (0 to 3, slot - 1) of this Input, or kMaxPlayers for none.
+std::size_t indexOf(const Input* in) {
+    std::size_t index = 0;
+    while (index < kMaxPlayers && playerInputs[index] != in)
+        ++index;
+    return index;
 }
 
 // The entry of the lowest slot whose pad has been removed, or the end when every place a pad
 // took is held. Refused devices hold no place.
-std::map<std::uint32_t, Input*>::iterator lowestFreePlace() {
-    auto lowest = padInputs.end();
-    for (auto it = padInputs.begin(); it != padInputs.end(); ++it) {
-        if (it->second && !attached(it->first) &&
-            (lowest == padInputs.end() || slotOf(it->second) < slotOf(lowest->second)))
+std::map<std::uint32_t, PadBinding>::iterator lowestFreePlace() {
+    auto lowest = padBindings.end();
+    for (auto it = padBindings.begin(); it != padBindings.end(); ++it) {
+        if (it->second.input && !attached(it->first) &&
+            (lowest == padBindings.end() ||
+             indexOf(it->second.input) < indexOf(lowest->second.input)))
             lowest = it;
     }
     return lowest;
@@ -106,20 +102,20 @@ bool onPadAttached(void*, const char*, void* event_data, void*) {
     // wireless pad that drops out now and then stays its player's and makes no new ship. The
     // entry moves to the new device, which keeps one entry per place for the count below.
     const auto place = lowestFreePlace();
-    if (place != padInputs.end()) {
-        Input* in = place->second;
-        padInputs.erase(place);
-        padInputs[device->device_id] = in;
+    if (place != padBindings.end()) {
+        Input* in = place->second.input;
+        padBindings.erase(place);
+        padBindings[device->device_id] = PadBinding{in};
         return true;
     }
 
-    const std::size_t n = padInputs.size();
+    const std::size_t n = padBindings.size();
     if (n < 2) {
         // The first two gamepads join the keyboard players.
-        padInputs[device->device_id] = playerInputs[n];
+        padBindings[device->device_id] = PadBinding{playerInputs[n]};
     } else if (n < kMaxPlayers) {
         playerInputs[n] = new Input(world->createPlayer());
-        padInputs[device->device_id] = playerInputs[n];
+        padBindings[device->device_id] = PadBinding{playerInputs[n]};
     } else {
         fw::debugConsole() << "Only up to 4 players are supported!" << std::endl;
     }
@@ -133,21 +129,24 @@ bool onPadAttached(void*, const char*, void* event_data, void*) {
 // next pad to attach takes.
 bool onPadRemoved(void*, const char*, void* event_data, void*) {
     auto* device = static_cast<GamepadDevice*>(event_data);
-    Input* in = inputOf(device);
+    PadBinding& binding = bindingOf(device);
+    Input* in = binding.input;
     if (!in)
         return true;
     for (std::uint32_t button = 0; button < device->num_buttons; ++button) {
         if (device->button_states[button])
             releaseButton(in, button);
     }
-    if (sticksOut.erase(device->device_id))
+    if (binding.stickOut) {
+        binding.stickOut = false;
         centreStick(in);
+    }
     return true;
 }
 
 bool onPadButtonDown(void*, const char*, void* event_data, void*) {
     auto* e = static_cast<GamepadButtonEvent*>(event_data);
-    Input* in = inputOf(e->device);
+    Input* in = bindingOf(e->device).input;
     if (!in)
         return true;
     // The device layer reports a button only when it changes, so no held test is needed here.
@@ -163,7 +162,7 @@ bool onPadButtonDown(void*, const char*, void* event_data, void*) {
 
 bool onPadButtonUp(void*, const char*, void* event_data, void*) {
     auto* e = static_cast<GamepadButtonEvent*>(event_data);
-    Input* in = inputOf(e->device);
+    Input* in = bindingOf(e->device).input;
     if (!in)
         return true;
     releaseButton(in, e->button_id);
@@ -172,14 +171,16 @@ bool onPadButtonUp(void*, const char*, void* event_data, void*) {
 
 bool onPadAxisMoved(void*, const char*, void* event_data, void*) {
     auto* e = static_cast<GamepadAxisEvent*>(event_data);
-    Input* in = inputOf(e->device);
+    PadBinding& binding = bindingOf(e->device);
+    Input* in = binding.input;
     if (!in || e->axis_id != kTurnAxis)
         return true;
     const float v = e->value;
     if (turns(v)) {
         in->setSpin(-kTurnRate * v);
-        sticksOut.insert(e->device->device_id);
-    } else if (sticksOut.erase(e->device->device_id)) {
+        binding.stickOut = true;
+    } else if (binding.stickOut) {
+        binding.stickOut = false;
         // Only a stick coming back stops the turn. A stick at rest still reports a few units
         // either way inside the dead zone, and those must not take the turn from the keyboard
         // player of the same slot. A value that is not a number counts as inside.

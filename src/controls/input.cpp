@@ -10,35 +10,33 @@
 
 namespace vor {
 
-int redetectCountdown = 10;
+int redetectCountdown = kRedetectEvery;
 
 namespace {
 
 // Thrust force along the facing, applied in every step while held.
 constexpr float kThrustForce = 10;
-// Gamepads plugged in later are found within this many Input updates.
-constexpr int kRedetectEvery = 10;
 
 enum class Action { None, Thrust, TurnLeft, TurnRight, Shoot, Quit, FullScreen, Options };
 
 struct Binding {
     int keyCode;
-    int slot; // index into playerInputs, or -1 for the global keys
+    int slot; // the player's: 1 or 2 (playerInputs' index + 1), or 0 for the global keys
     Action action;
 };
 
 constexpr Binding kBindings[] = {
-    {fw::KEY_UP, 0, Action::Thrust},
-    {fw::KEY_LEFT, 0, Action::TurnLeft},
-    {fw::KEY_RIGHT, 0, Action::TurnRight},
-    {fw::KEY_RETURN, 0, Action::Shoot},
-    {'w', 1, Action::Thrust},
-    {'a', 1, Action::TurnLeft},
-    {'d', 1, Action::TurnRight},
-    {'1', 1, Action::Shoot},
-    {fw::KEY_ESCAPE, -1, Action::Quit},
-    {'f', -1, Action::FullScreen},
-    {'g', -1, Action::Options},
+    {fw::KEY_UP, 1, Action::Thrust},
+    {fw::KEY_LEFT, 1, Action::TurnLeft},
+    {fw::KEY_RIGHT, 1, Action::TurnRight},
+    {fw::KEY_RETURN, 1, Action::Shoot},
+    {'w', 2, Action::Thrust},
+    {'a', 2, Action::TurnLeft},
+    {'d', 2, Action::TurnRight},
+    {'1', 2, Action::Shoot},
+    {fw::KEY_ESCAPE, 0, Action::Quit},
+    {'f', 0, Action::FullScreen},
+    {'g', 0, Action::Options},
 };
 
 const Binding* bindingOf(int keyCode) {
@@ -79,7 +77,7 @@ bool Input::keyDown(fw::KeyEvent event) {
     const Binding* b = bindingOf(event.keyCode());
     if (!b)
         return false;
-    Input* in = b->slot >= 0 ? playerInputs[b->slot] : nullptr;
+    Input* in = b->slot > 0 ? playerInputs[b->slot - 1] : nullptr;
     switch (b->action) {
     case Action::Thrust:
         // Key repeat must not restart the thrust sound and animation.
@@ -119,9 +117,9 @@ bool Input::keyDown(fw::KeyEvent event) {
 
 bool Input::keyUp(fw::KeyEvent event) {
     const Binding* b = bindingOf(event.keyCode());
-    if (!b || b->slot < 0)
+    if (!b || b->slot == 0)
         return false;
-    Input* in = playerInputs[b->slot];
+    Input* in = playerInputs[b->slot - 1];
     switch (b->action) {
     case Action::Thrust:
         in->thrustHeld = false;

@@ -43,6 +43,8 @@ public:
 void pressThrust(Input* input);
 void pressShoot(Input* input);
 
+// Gamepads plugged in later are found within this many Input updates.
+constexpr int kRedetectEvery = 10;
 // Input::update calls left until the next gamepad detection, shared by all Inputs.
 extern int redetectCountdown;
 

@@ -80,9 +80,12 @@ void fill_axis_ranges(GamepadBackend* backend, const fw::JOYCAPSW* caps) {
 
 // "<name> (joystick <id>)"; letters outside ASCII become '?', as nothing reads them.
 char* make_description(const fw::JOYCAPSW* caps, uint32_t joy_id) {
-    char name[32];
+    // One char for each UTF-16 unit of szPname, whose last unit is kept for the terminating zero
+    // even where a driver fills it.
+    constexpr size_t NAME_UNITS = sizeof(fw::JOYCAPSW::szPname) / sizeof(char16_t);
+    char name[NAME_UNITS];
     size_t length = 0;
-    while (length < 31 && caps->szPname[length] != 0) {
+    while (length < NAME_UNITS - 1 && caps->szPname[length] != 0) {
         const char16_t unit = caps->szPname[length];
         name[length] = (unit >= 0x20 && unit < 0x7F) ? (char)unit : '?';
         length++;

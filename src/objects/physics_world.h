@@ -19,7 +19,10 @@ extern btDiscreteDynamicsWorld* dynamicsWorld;
 constexpr float kSecondsPerMs = 0.001f;
 constexpr std::uint32_t kStepMs = 1;
 constexpr float kStepSeconds = kStepMs * kSecondsPerMs;
+// The simulation's substep in whole fixed steps: one runs on every sixteenth step.
+constexpr std::uint32_t kStepsPerSubstep = 16;
 constexpr float kSubstepSeconds = 0.016f;
+static_assert(kStepsPerSubstep * kStepSeconds == kSubstepSeconds);
 
 // Builds the world, with gravity on, and registers the contact callback.
 void createPhysicsWorld();

@@ -42,8 +42,8 @@ fw::SoundSourceRef loadClip(const fw::AssetName& asset) {
 }
 
 // In the order of World::winTextures, digitTextures and backgroundMusic.
-const fw::AssetName kWinBanners[4] = {assets::kP1WinsPng, assets::kP2WinsPng, assets::kP3WinsPng,
-                                      assets::kP4WinsPng};
+const fw::AssetName kWinBanners[kMaxPlayers] = {assets::kP1WinsPng, assets::kP2WinsPng,
+                                                assets::kP3WinsPng, assets::kP4WinsPng};
 const fw::AssetName kDigits[10] = {assets::kS0Png, assets::kS1Png, assets::kS2Png, assets::kS3Png,
                                    assets::kS4Png, assets::kS5Png, assets::kS6Png, assets::kS7Png,
                                    assets::kS8Png, assets::kS9Png};
@@ -141,15 +141,15 @@ void loadBanners(World& w) {
     w.titleTexture = loadPixelArt(assets::kTitlePng);
     w.readyTexture = loadPixelArt(assets::kReadyPng);
     w.goTexture = loadPixelArt(assets::kGoPng);
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < kMaxPlayers; ++i)
         w.winTextures[i] = loadPixelArt(kWinBanners[i]);
     for (int d = 0; d < 10; ++d)
         w.digitTextures[d] = loadPixelArt(kDigits[d]);
 }
 
 void loadMusic(World& w) {
-    w.musicClock = 16.0 / 3.0;
-    w.musicPeriod = 16.0 / 3.0;
+    w.musicClock = kMusicPeriodSeconds;
+    w.musicPeriod = kMusicPeriodSeconds;
     w.introMusic = loadClip(assets::kBGIntroWav);
     for (const fw::AssetName& clip : kBackgroundClips)
         w.backgroundMusic.push_back(loadClip(clip));

@@ -31,6 +31,18 @@ enum GameState : int {
 // Indexed by the state's value.
 extern const char* const gameStateNames[7];
 
+// The round's timings, in seconds of game time.
+// The title shows this long before the first round.
+constexpr float kTitleSeconds = 5;
+// READY zooms the camera in over this long, and until then no start press counts (in the first
+// round; see requestStart for the later ones).
+constexpr float kReadyZoomSeconds = 2;
+// A win banner shows at least this long before the next round, which waits for the music too.
+constexpr float kWinBannerSeconds = 3;
+// One phrase of the music, in real seconds: four bars of four beats at 180 beats a minute. The
+// clips are written to it, and the start of play and the next round wait for its grid.
+constexpr double kMusicPeriodSeconds = 16.0 / 3.0;
+
 // Built once the physics world, the statistics overlay and the options panel exist (it puts its
 // walls into the first, counts into the second and adds its check boxes to the third), and
 // deleted before any of them.
@@ -42,13 +54,17 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // Makes the player of the next spawn slot (at most four), keeps it and returns it.
+    // Makes the player of the next spawn slot (at most kMaxPlayers), keeps it and returns it.
     Player* createPlayer();
     // A new round in READY: players back at their spawn points, camera back out.
     void restartRound();
-    // A start press taken in READY: no further press is taken until the next round allows it,
-    // step starts play on the music's next half period, and winTime is cleared. The keyboard and
-    // the gamepads both make it, through the press rules.
+    // A start press taken in READY: step starts play on the music's next half period, and
+    // winTime is cleared. It clears startAllowed, but only until the next READY step at or past
+    // kReadyZoomSeconds, which sets it again in this same round: a press once the zoom is over
+    // leaves presses allowed from the next step on, and the next round's READY then takes one at
+    // once, during its zoom. Only a round whose play starts before its zoom is over carries
+    // startAllowed clear into the next, whose READY then waits out the zoom again. The keyboard
+    // and the gamepads both make it, through the press rules.
     void requestStart();
     // After a death: exactly one player alive wins the round, in any state.
     void checkWinner();
@@ -83,18 +99,18 @@ public:
     fw::Texture titleTexture;
     fw::Texture readyTexture;
     fw::Texture goTexture;
-    std::array<fw::Texture, 4> winTextures; // P1_WINS to P4_WINS
-    float minCameraDistance = 10;           // arena units
-    float maxCameraDistance = 40;           // arena units
-    float cameraDistance = 40;              // arena units, eye above the arena plane
-    float winTime = 0;                      // s in the current win state
-    float readyTime = 0;                    // s in READY
-    float titleTime = 0;                    // s in TITLE
-    float playTime = 0;                     // s in PLAYING
+    std::array<fw::Texture, kMaxPlayers> winTextures; // P1_WINS to P4_WINS
+    float minCameraDistance = 10;                     // arena units
+    float maxCameraDistance = 40;                     // arena units
+    float cameraDistance = 40;                        // arena units, eye above the arena plane
+    float winTime = 0;                                // s in the current win state
+    float readyTime = 0;                              // s in READY
+    float titleTime = 0;                              // s in TITLE
+    float playTime = 0;                               // s in PLAYING
     bool startAllowed = false;
     bool startRequested = false;
-    double musicClock = 16.0 / 3.0;  // real s since the last music trigger
-    double musicPeriod = 16.0 / 3.0; // s, one music phrase
+    double musicClock = kMusicPeriodSeconds;  // real s since the last music trigger
+    double musicPeriod = kMusicPeriodSeconds; // s, one music phrase
     fw::SoundSourceRef introMusic;
     std::vector<fw::SoundSourceRef> backgroundMusic;
     std::array<fw::Texture, 10> digitTextures;

@@ -20,10 +20,12 @@ namespace {
 // The grid fades out as the camera comes in: opaque at the farthest distance, clear from a fifth
 // of the way out and nearer.
 float gridAlpha(float distance, float nearest, float farthest) {
+    constexpr float kClearFrom = 0.2f; // of the way from the nearest distance to the farthest
     const float c = (distance - nearest) / (farthest - nearest);
-    if (c < 0.2f)
+    if (c < kClearFrom)
         return 0;
-    return static_cast<float>((static_cast<double>(c) - double(0.2f)) / (1.0 - double(0.2f)));
+    return static_cast<float>((static_cast<double>(c) - double(kClearFrom)) /
+                              (1.0 - double(kClearFrom)));
 }
 
 fw::Rectf toRectf(const fw::Area& a) {

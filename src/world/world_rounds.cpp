@@ -23,7 +23,7 @@ struct SpawnSlot {
     float angle; // radians about +z
 };
 
-const SpawnSlot kSpawnSlots[4] = {
+const SpawnSlot kSpawnSlots[kMaxPlayers] = {
     {{-3, 1.5f, -0.02f}, -2.3561945f}, // upper left, facing down right
     {{3, -1.5f, -0.01f}, 0.7853982f},  // lower right, facing up left
     {{3, 1.5f, 0.01f}, 2.3561945f},    // upper right, facing down left
@@ -38,7 +38,7 @@ void placeCamera(fw::CameraPersp& camera, float distance) {
 } // namespace
 
 Player* World::createPlayer() {
-    // Callers stop at four players; a fifth has no spawn slot.
+    // Callers stop at kMaxPlayers players; one more has no spawn slot.
     if (players.size() >= kMaxPlayers)
         return nullptr;
     const SpawnSlot& slot = kSpawnSlots[players.size()];
@@ -134,17 +134,17 @@ void World::step(float dt) {
     switch (state) {
     case TITLE:
         titleTime += dt;
-        if (titleTime >= 5)
+        if (titleTime >= kTitleSeconds)
             restartRound();
         break;
     case READY:
         readyTime += dt;
-        if (readyTime >= 2) {
+        if (readyTime >= kReadyZoomSeconds) {
             startAllowed = true;
         } else {
-            // Zooms from the farthest to the nearest distance over the first 2 s.
-            cameraDistance =
-                maxCameraDistance - (maxCameraDistance - minCameraDistance) * (readyTime * 0.5f);
+            // Zooms from the farthest to the nearest distance, linearly in readyTime.
+            cameraDistance = maxCameraDistance - (maxCameraDistance - minCameraDistance) *
+                                                     (readyTime / kReadyZoomSeconds);
             placeCamera(camera, cameraDistance);
         }
         // Play starts on the music's half-period grid.
@@ -164,7 +164,7 @@ void World::step(float dt) {
     case P4_WINS:
         winTime += dt;
         // Strictly past the period: the clock counts from the start of the last clip.
-        if (winTime >= 3 && musicClock > musicPeriod)
+        if (winTime >= kWinBannerSeconds && musicClock > musicPeriod)
             restartRound();
         break;
     }

@@ -522,9 +522,9 @@ private:
         GamepadDispatcher* global = vor::global_dispatcher();
         FUZZ_CHECK(global != nullptr, "no global dispatcher");
         globalListeners_ = global->listener_count;
-        vor::padInputs.clear();
+        vor::padBindings.clear();
         for (std::uint32_t i = 0; i < 4; ++i)
-            vor::padInputs[kPlaceholderKey + i] = nullptr;
+            vor::padBindings[kPlaceholderKey + i] = vor::PadBinding{};
         if (listenFirst_)
             registerOwnListeners();
         // The game's start-up: the bindings' callbacks, and the first detection in a fresh process.
@@ -560,10 +560,10 @@ private:
                    "global listeners left behind: " + std::to_string(global->listener_count));
 
         // Refused devices find null in the map and the map gains nothing else.
-        for (const auto& [key, input] : vor::padInputs)
-            FUZZ_CHECK(input == nullptr,
+        for (const auto& [key, binding] : vor::padBindings)
+            FUZZ_CHECK(binding.input == nullptr,
                        "a refused device got an Input (key " + std::to_string(key) + ")");
-        vor::padInputs.clear();
+        vor::padBindings.clear();
         std::string refusals;
         for (unsigned i = 0; i < attaches_; ++i)
             refusals += kRefusal;

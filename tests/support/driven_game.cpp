@@ -114,7 +114,7 @@ void DrivenGame::close() {
     vor::GamepadDispatcher* global = vor::global_dispatcher();
     global->unregister_listener(global, vor::GAMEPAD_EVENT_DEVICE_ATTACHED, vor::onPadAttached);
     global->unregister_listener(global, vor::GAMEPAD_EVENT_DEVICE_REMOVED, vor::onPadRemoved);
-    vor::padInputs.clear();
+    vor::padBindings.clear();
     app.close();
 }
 

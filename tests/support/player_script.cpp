@@ -24,7 +24,8 @@ const KeyboardControls::Keys KeyboardControls::kKeys[2] = {
     {'w', 'a', 'd', '1'},
 };
 
-KeyboardControls::KeyboardControls(DrivenGame& game, int slot) : game_(game), keys_(kKeys[slot]) {}
+KeyboardControls::KeyboardControls(DrivenGame& game, int slot)
+    : game_(game), keys_(kKeys[slot - 1]) {}
 
 void KeyboardControls::thrust(bool down) {
     key(keys_.thrust, down);

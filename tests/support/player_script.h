@@ -26,7 +26,7 @@ public:
     virtual void turn(int direction) = 0; // -1 left, 0 none, +1 right
 };
 
-// The keys of keyboard player 1 (slot 0) or 2 (slot 1), through the window's key signals.
+// The keys of the keyboard player of slot 1 or 2, through the window's key signals.
 class KeyboardControls : public Controls {
 public:
     KeyboardControls(DrivenGame& game, int slot);

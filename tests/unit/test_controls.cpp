@@ -35,27 +35,40 @@ TEST_F(ControlsTest, TheKeyTableHandlesExactlyItsCells) {
         int key;
         bool downHandled;
         bool upHandled;
+        int slot; // whose Input the key down holds something for; 0 for none
     } cases[] = {
-        {fw::KEY_UP, true, true},
-        {fw::KEY_LEFT, true, true},
-        {fw::KEY_RIGHT, true, true},
-        {fw::KEY_RETURN, true, true},
-        {'w', true, true},
-        {'a', true, true},
-        {'d', true, true},
-        {'1', true, true},
-        {'g', true, false},
-        {'f', true, false},
-        {fw::KEY_ESCAPE, true, false},
-        {fw::KEY_DOWN, false, false},
-        {'s', false, false},
-        {'2', false, false},
-        {'W', false, false},
-        {fw::KEY_OTHER_BASE + 0x59, false, false}, // keypad 1
+        {fw::KEY_UP, true, true, 1},
+        {fw::KEY_LEFT, true, true, 1},
+        {fw::KEY_RIGHT, true, true, 1},
+        {fw::KEY_RETURN, true, true, 1},
+        {'w', true, true, 2},
+        {'a', true, true, 2},
+        {'d', true, true, 2},
+        {'1', true, true, 2},
+        {'g', true, false, 0},
+        {'f', true, false, 0},
+        {fw::KEY_ESCAPE, true, false, 0},
+        {fw::KEY_DOWN, false, false, 0},
+        {'s', false, false, 0},
+        {'2', false, false, 0},
+        {'W', false, false, 0},
+        {fw::KEY_OTHER_BASE + 0x59, false, false, 0}, // keypad 1
+    };
+    // The slot whose Input holds a key, 0 for none, -1 for both.
+    const auto holder = [&] {
+        int found = 0;
+        for (int n : {1, 2}) {
+            const vor::Input* in = slot(n);
+            if (in->thrustHeld || in->shootHeld || in->turnLeft || in->turnRight)
+                found = found == 0 ? n : -1;
+        }
+        return found;
     };
     for (const Case& c : cases) {
         EXPECT_EQ(down(c.key), c.downHandled) << "key down " << c.key;
+        EXPECT_EQ(holder(), c.slot) << "key down " << c.key;
         EXPECT_EQ(up(c.key), c.upHandled) << "key up " << c.key;
+        EXPECT_EQ(holder(), 0) << "key up " << c.key;
     }
     // The global keys acted once each.
     EXPECT_TRUE(w->showOptions);
@@ -145,17 +158,17 @@ TEST_F(ControlsTest, ThrustPushesOnlyInPlaying) {
     w->musicClock = 0; // the start waits for the music's half period
     down(fw::KEY_UP);
     EXPECT_TRUE(w->startRequested);
-    loopStep(32);
+    loopStep(2 * vor::kStepsPerSubstep);
     ASSERT_EQ(w->state, vor::READY);
     EXPECT_EQ(velocity(1).length(), 0);
     EXPECT_EQ(count(vor::kThrustSound.id), 0);
 
     startPlaying();
     EXPECT_TRUE(slot(1)->thrustHeld);
-    loopStep(32); // two substeps with the force of 10 along the facing of slot 0
+    loopStep(2 * vor::kStepsPerSubstep); // two substeps with the force of 10 along slot 1's facing
     const btVector3 v = velocity(1);
     EXPECT_NEAR(v.length(), 2 * 10 * vor::kSubstepSeconds, 0.01); // less a little damping
-    EXPECT_NEAR(v.x(), -v.y(), 1e-5);                             // slot 0 faces (0.7071, -0.7071)
+    EXPECT_NEAR(v.x(), -v.y(), 1e-5);                             // slot 1 faces (0.7071, -0.7071)
     EXPECT_GT(v.x(), 0);
     EXPECT_EQ(count(vor::kThrustSound.id), 0);
 
@@ -163,7 +176,7 @@ TEST_F(ControlsTest, ThrustPushesOnlyInPlaying) {
     up(fw::KEY_UP);
     EXPECT_FALSE(player(1)->thrusting);
     const btVector3 before = velocity(1);
-    loopStep(16);
+    loopStep(vor::kStepsPerSubstep);
     EXPECT_LT(velocity(1).length(), before.length());
 }
 
@@ -202,8 +215,8 @@ TEST_F(ControlsTest, AStepRunsTheWorldThenTheInputsThenThePhysics) {
         },
         &seen, true);
 
-    loopStep(32);
-    EXPECT_EQ(seen.byWorld, std::vector<float>(32, 0.0f));
+    loopStep(2 * vor::kStepsPerSubstep);
+    EXPECT_EQ(seen.byWorld, std::vector<float>(2 * vor::kStepsPerSubstep, 0.0f));
     ASSERT_EQ(seen.bySubstep.size(), 2u);
     for (float force : seen.bySubstep)
         EXPECT_FLOAT_EQ(force, 10);

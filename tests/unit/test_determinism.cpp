@@ -64,7 +64,7 @@ std::vector<std::size_t> play(long frames) {
     {
         testing_support::DrivenGame game;
         std::mt19937 random(kSeed);
-        KeyboardControls keys1(game, 0), keys2(game, 1);
+        KeyboardControls keys1(game, 1), keys2(game, 2);
         std::array<ScriptedPadControls, 4> pads{
             {{joysticks, 0}, {joysticks, 1}, {joysticks, 2}, {joysticks, 3}}};
         std::vector<std::unique_ptr<ScriptedPlayer>> players;

@@ -10,6 +10,7 @@
 #include "platform/window/events.h"
 #include "support/driven_game.h"
 #include "support/game_invariants.h"
+#include "support/pad_slot.h"
 #include "support/virtual_gamepad.h"
 #include "world/world.h"
 
@@ -47,7 +48,7 @@ protected:
             testing_support::checkBodyCount(faults);
             testing_support::checkPellets(faults);
             testing_support::checkFinite(faults);
-            ASSERT_LE(vor::world->players.size(), 4u);
+            ASSERT_LE(vor::world->players.size(), vor::kMaxPlayers);
             for (const std::string& f : faults)
                 ADD_FAILURE() << "frame " << game.frames << ": " << f;
             ASSERT_TRUE(faults.empty());
@@ -66,20 +67,13 @@ protected:
         ASSERT_EQ(vor::world->state, vor::PLAYING);
     }
 
-    // The slot (1 to 4) whose Input a shoot press of the pad holds, 0 for none, -1 for several.
+    // The slot (1 to 4) the pad drives, 0 for none, -1 for several.
     static int slotDrivenBy(VirtualGamepad& pad) {
-        int slot = 0;
-        pad.button(VirtualGamepad::kShootButton, true);
-        SDL_Delay(2); // SDL's state is read anew at most once per millisecond
-        vor::pads_poll();
-        for (int i = 0; i < 4; ++i) {
-            if (vor::playerInputs[i] && vor::playerInputs[i]->shootHeld)
-                slot = slot == 0 ? i + 1 : -1;
-        }
-        pad.button(VirtualGamepad::kShootButton, false);
-        SDL_Delay(2);
-        vor::pads_poll();
-        return slot;
+        return testing_support::slotDrivenBy([&pad](bool down) {
+            pad.button(VirtualGamepad::kShootButton, down);
+            SDL_Delay(2); // SDL's state is read anew at most once per millisecond
+            vor::pads_poll();
+        });
     }
 
     static void press(VirtualGamepad& pad, bool down) {

@@ -8,6 +8,7 @@
 #include "objects/sound.h"
 #include "platform/joystick/joystick_scripted.h"
 #include "render/render_data.h"
+#include "support/pad_slot.h"
 #include "support/virtual_gamepad.h"
 #include "unit/test_world_shell.h"
 
@@ -70,7 +71,7 @@ protected:
     void plug(unsigned id) { joysticks.plug(id, fw::scriptedCaps(fw::JOYCAPS_HASPOV, 2, 10)); }
     // Enough Input updates for the next detection to run.
     void detect() {
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < vor::kRedetectEvery; ++i)
             for (vor::Input* in : vor::playerInputs)
                 if (in)
                     in->update();
@@ -83,6 +84,13 @@ protected:
         vor::pads_poll();
     }
     vor::GamepadDevice* device(unsigned index) { return vor::pad_devices[index]; }
+    // Device id to the Input it drives, as the bindings hold them.
+    static std::map<std::uint32_t, vor::Input*> boundInputs() {
+        std::map<std::uint32_t, vor::Input*> inputs;
+        for (const auto& [id, binding] : vor::padBindings)
+            inputs[id] = binding.input;
+        return inputs;
+    }
     float spinOf(int playerIndex) {
         return w->players[playerIndex]->physicsBody->rigidBody->getAngularVelocity().z();
     }
@@ -121,8 +129,8 @@ class TwoPadsAtStart : public GamepadBindingsTest {
 
 TEST_F(TwoPadsAtStart, JoinTheKeyboardPlayersDuringSetup) {
     ASSERT_EQ(vor::pad_device_count, 2u);
-    EXPECT_EQ(vor::padInputs.at(device(0)->device_id), vor::playerInputs[0]);
-    EXPECT_EQ(vor::padInputs.at(device(1)->device_id), vor::playerInputs[1]);
+    EXPECT_EQ(vor::padBindings.at(device(0)->device_id).input, vor::playerInputs[0]);
+    EXPECT_EQ(vor::padBindings.at(device(1)->device_id).input, vor::playerInputs[1]);
     EXPECT_EQ(w->players.size(), 2u);
 }
 
@@ -244,7 +252,7 @@ TEST_F(FourPadsAtStart, APadUnpluggedWhileHeldLetsGoOfWhatItHeld) {
         read.dwXpos = 65535;    // stick fully right
     }
     EXPECT_EQ(loopStep(), std::vector<Controls>(4, kAllHeld));
-    const std::map<std::uint32_t, vor::Input*> bindings = vor::padInputs;
+    const std::map<std::uint32_t, vor::Input*> bindings = boundInputs();
     const std::vector<vor::Input*> inputs(vor::playerInputs, vor::playerInputs + 4);
     const std::vector<vor::Player*> players = w->players;
 
@@ -260,7 +268,7 @@ TEST_F(FourPadsAtStart, APadUnpluggedWhileHeldLetsGoOfWhatItHeld) {
         EXPECT_EQ(loopStep(), expected) << "and so it stays";
     }
     EXPECT_EQ(w->state, vor::PLAYING);
-    EXPECT_EQ(vor::padInputs, bindings);
+    EXPECT_EQ(boundInputs(), bindings);
     EXPECT_EQ(std::vector<vor::Input*>(vor::playerInputs, vor::playerInputs + 4), inputs);
     EXPECT_EQ(w->players, players);
 }
@@ -332,7 +340,7 @@ TEST_F(SdlPads, APadUnpluggedWhileHeldLetsGoOfWhatItHeld) {
         EXPECT_EQ(loopStep(), expected);
     }
     EXPECT_EQ(vor::pad_device_count, 0u);
-    EXPECT_EQ(vor::padInputs.size(), 4u);
+    EXPECT_EQ(vor::padBindings.size(), 4u);
     EXPECT_EQ(w->players.size(), 4u);
 }
 
@@ -398,19 +406,9 @@ protected:
         vor::pads_poll();
     }
 
-    // The slot (1 to 4) whose Input a shoot press of the pad holds, 0 for none, -1 for several.
+    // The slot (1 to 4) the pad drives, 0 for none, -1 for several.
     int slotDrivenBy(unsigned pad) {
-        for (vor::Input* in : vor::playerInputs)
-            if (in && in->shootHeld)
-                return -1;
-        shootPad(pad, true);
-        int slot = 0;
-        for (int i = 0; i < 4; ++i) {
-            if (vor::playerInputs[i] && vor::playerInputs[i]->shootHeld)
-                slot = slot == 0 ? i + 1 : -1;
-        }
-        shootPad(pad, false);
-        return slot;
+        return testing_support::slotDrivenBy([&](bool down) { shootPad(pad, down); });
     }
 
     std::map<unsigned, std::unique_ptr<testing_support::VirtualGamepad>> virtualPads;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,27 @@ TEST_F(GamepadDeviceTest, DeviceRecordComesFromTheCapabilities) {
         EXPECT_EQ(device->axis_states[i], 0.0f);
     for (uint32_t i = 0; i < device->num_buttons; ++i)
         EXPECT_FALSE(device->button_states[i]);
+}
+
+// The name field holds 32 UTF-16 units; a driver may fill them all and leave no terminator.
+TEST_F(GamepadDeviceTest, DescriptionTakesUpTo31UnitsOfTheNameAsAscii) {
+    struct Case {
+        std::u16string name; // put into szPname, zero filled after it
+        std::string description;
+    } cases[] = {
+        {u"", " (joystick 0)"},
+        {u"Pad \u00e9\u2713\t", "Pad ??? (joystick 1)"},
+        {std::u16string(31, u'x'), std::string(31, 'x') + " (joystick 2)"},
+        {std::u16string(32, u'y'), std::string(31, 'y') + " (joystick 3)"},
+    };
+    for (unsigned int id = 0; id < std::size(cases); ++id) {
+        fw::JOYCAPSW caps = fw::scriptedCaps(0, 2, 4);
+        std::fill(std::begin(caps.szPname), std::end(caps.szPname), u'\0');
+        std::copy(cases[id].name.begin(), cases[id].name.end(), caps.szPname);
+        const GamepadDevice* device = attach(id, caps);
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(std::string(device->description), cases[id].description);
+    }
 }
 
 TEST_F(GamepadDeviceTest, AxisIndicesFollowTheCapabilityBits) {

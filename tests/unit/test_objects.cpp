@@ -95,7 +95,7 @@ TEST(ObjectData, ATeleportShowsAtTheNextUpdateAndLeavesTheBodyAtRest) {
     btRigidBody* rb = object.physicsBody->rigidBody;
     rb->setLinearVelocity(btVector3(3, 1, 0));
     rb->setAngularVelocity(btVector3(0, 0, 2));
-    ObjectFixture::stepPhysics(20); // one substep, then four calls that only carry forward
+    ObjectFixture::stepPhysics(vor::kStepsPerSubstep + 4); // then four calls that carry forward
     object.update(0.001f);
     ASSERT_GT(object.position.x, 0.0f) << "the body moves before the teleport";
 
@@ -121,7 +121,7 @@ TEST(ObjectData, ATeleportShowsAtTheNextUpdateAndLeavesTheBodyAtRest) {
         EXPECT_EQ(object.position, fw::Vec3f(5, 6, 0)) << "call " << i;
         EXPECT_NEAR(object.rotation.z, before.z, 1e-6f);
     }
-    ObjectFixture::stepPhysics(16);
+    ObjectFixture::stepPhysics(vor::kStepsPerSubstep);
     object.update(0.001f);
     EXPECT_EQ(object.position, fw::Vec3f(5, 6, 0)) << "at rest through a substep";
 }
@@ -326,7 +326,7 @@ TEST(Bullet, ARelaunchedPelletFliesOnDespiteAStaleParkRequest) {
     ObjectFixture fixture;
     auto pellet = flyingPellet(fw::Vec3f(0, 0, 0), btVector3(10, 0, 0));
     pellet->parkPending = true; // hit, then launched again before its next update
-    ObjectFixture::stepPhysics(16);
+    ObjectFixture::stepPhysics(vor::kStepsPerSubstep);
     pellet->update(0.001f);
     EXPECT_GT(pellet->position.x, 0.1f);
     EXPECT_TRUE(pellet->parkPending);

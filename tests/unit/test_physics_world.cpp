@@ -14,7 +14,7 @@ class SteppedWorld {
 public:
     SteppedWorld() {
         vor::createPhysicsWorld();
-        vor::dynamicsWorld->setGravity(btVector3(0, 0, 0));
+        vor::setGravity(false);
         vor::dynamicsWorld->setInternalTickCallback(
             [](btDynamicsWorld* w, btScalar) {
                 auto* self = static_cast<SteppedWorld*>(w->getWorldUserInfo());
@@ -68,10 +68,11 @@ TEST(PhysicsWorld, RegistersTheContactCallback) {
 
 TEST(PhysicsWorld, SubstepsRunOnEverySixteenthCallWithoutDrift) {
     SteppedWorld w;
-    w.step(16 * 5000);
+    w.step(vor::kStepsPerSubstep * 5000);
     ASSERT_EQ(w.substeps.size(), 5000u);
     for (std::size_t i = 0; i < w.substeps.size(); ++i)
-        ASSERT_EQ(w.substeps[i], static_cast<int>(16 * (i + 1))) << "substep " << i;
+        ASSERT_EQ(w.substeps[i], static_cast<int>(vor::kStepsPerSubstep * (i + 1)))
+            << "substep " << i;
 }
 
 TEST(PhysicsWorld, AForceCountsOnlyWhenAppliedRightBeforeASubstep) {
@@ -84,7 +85,7 @@ TEST(PhysicsWorld, AForceCountsOnlyWhenAppliedRightBeforeASubstep) {
         btRigidBody* b = w.addBall();
         w.step(c.callsBeforeForce);
         b->applyCentralForce(btVector3(10, 0, 0));
-        w.step(16 - c.callsBeforeForce); // up to and including the first substep
+        w.step(vor::kStepsPerSubstep - c.callsBeforeForce); // up to and including the first substep
         if (c.moves)
             EXPECT_FLOAT_EQ(b->getLinearVelocity().x(), 10 * vor::kSubstepSeconds);
         else
@@ -98,17 +99,17 @@ TEST(PhysicsWorld, MotionStatesCarryTheLastSubstepForward) {
     btRigidBody* b = w.addBall();
     b->setLinearVelocity(btVector3(1, 0, 0));
     // Until the first substep the motion state shows the last substep's motion: none.
-    w.step(15);
+    w.step(vor::kStepsPerSubstep - 1);
     EXPECT_EQ(SteppedWorld::shownX(b), 0);
     w.step(1);
     const float afterSubstep = SteppedWorld::shownX(b);
     EXPECT_NEAR(afterSubstep, vor::kSubstepSeconds, 1e-6);
     // A velocity changed between substeps shows only once the next substep has run.
     b->setLinearVelocity(btVector3(-5, 0, 0));
-    for (int k = 1; k <= 15; ++k) {
+    for (int k = 1; k < int(vor::kStepsPerSubstep); ++k) {
         w.step(1);
         EXPECT_NEAR(SteppedWorld::shownX(b), afterSubstep + k * vor::kStepSeconds, 1e-6)
-            << "call " << 16 + k;
+            << "call " << vor::kStepsPerSubstep + k;
     }
     w.step(1);
     EXPECT_LT(SteppedWorld::shownX(b), afterSubstep);

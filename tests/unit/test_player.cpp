@@ -202,7 +202,7 @@ TEST_F(PlayerTest, RespawnBringsThePlayerBackAtRestButLeavesItsFrames) {
     teleportBody(player->physicsBody, btVector3(-4, 1, 0), btQuaternion(0, 0, 0, 1));
     rb->setLinearVelocity(btVector3(3, 4, 0));
     rb->setAngularVelocity(btVector3(0, 0, 5));
-    ObjectFixture::stepPhysics(16);
+    ObjectFixture::stepPhysics(vor::kStepsPerSubstep);
     player->update(0.001f);
     player->alive = false;
     player->wins = 2;
@@ -474,7 +474,7 @@ TEST_F(PlayerTest, ShotPelletsHitAnotherPlayerPushItAlongTheirFlightAndPark) {
     std::srand(1);
     shooter->shoot();
     fixture_.sounds.clear();
-    for (int step = 0; step < 16 * 30; ++step) {
+    for (std::uint32_t step = 0; step < vor::kStepsPerSubstep * 30; ++step) {
         shooter->update(0.001f);
         target->update(0.001f);
         ObjectFixture::stepPhysics(1);
@@ -524,7 +524,7 @@ TEST_F(PlayerTest, FlyingIntoAWallSoundsTheDeathOnceOverManyContacts) {
         fw::Vec3f(2, 5, 0), kIdentity, fw::Vec3f(1, 1, 1));
     player->physicsBody->rigidBody->setLinearVelocity(btVector3(5, 5, 0));
     // The physics alone: the death step that the player's update would run needs the World.
-    ObjectFixture::stepPhysics(16 * 40);
+    ObjectFixture::stepPhysics(vor::kStepsPerSubstep * 40);
     EXPECT_TRUE(player->deathPending);
     EXPECT_EQ(fixture_.sounds, std::vector<HeardSound>{kDeathSound});
 }
@@ -550,7 +550,7 @@ TEST_F(PlayerTest, AFastShipFliesAsAnUnsweptBodyWhileNothingIsInItsWay) {
         a->setLinearVelocity(btVector3(0.6f * speed, 0.8f * speed, 0));
         b->setLinearVelocity(btVector3(0.6f * speed, 0.8f * speed, 0));
         for (int substep = 1; substep <= 20; ++substep) {
-            ObjectFixture::stepPhysics(16);
+            ObjectFixture::stepPhysics(vor::kStepsPerSubstep);
             const std::string why =
                 std::to_string(int(speed)) + " units/s, substep " + std::to_string(substep);
             ASSERT_EQ(a->getCenterOfMassPosition(), b->getCenterOfMassPosition()) << why;

@@ -206,7 +206,7 @@ TEST(Soak, FourPlayersPlayRoundAfterRoundAndTheGameStaysWhole) {
     RoundLog log;
     vor::world->walls.push_back(new StepProbe(log));
 
-    KeyboardControls keys1(game, 0), keys2(game, 1);
+    KeyboardControls keys1(game, 1), keys2(game, 2);
     std::vector<std::unique_ptr<VirtualPadControls>> padControls;
     for (auto& pad : pads)
         padControls.push_back(std::make_unique<VirtualPadControls>(*pad));

@@ -273,7 +273,7 @@ TEST_F(WorldPlayers, EachSpawnSlotHasItsPlaceFacingAndBody) {
         {{3, 1.5f, 0.01f}, 2.3561945f, {-0.7071068f, -0.7071068f}},
         {{-3, -1.5f, 0.02f}, -0.7853982f, {0.7071068f, 0.7071068f}},
     };
-    // setup made slots 0 and 1; each new player brings its body and its 100 pellets.
+    // setup made slots 1 and 2; each new player brings its body and its 100 pellets.
     ASSERT_EQ(w->players.size(), 2u);
     for (int k = 2; k < 4; ++k) {
         const int bodiesBefore = vor::statsOverlay->rigidBodies;
@@ -288,7 +288,7 @@ TEST_F(WorldPlayers, EachSpawnSlotHasItsPlaceFacingAndBody) {
     for (int k = 0; k < 4; ++k) {
         const vor::Player* p = w->players[k];
         const Slot& s = slots[k];
-        const std::string what = "slot " + std::to_string(k);
+        const std::string what = "slot " + std::to_string(k + 1);
         expectVec(p->position, s.position, what);
         expectVec(p->scale, {1, 1, 1}, what);
         EXPECT_FLOAT_EQ(p->rotation.x, 0) << what;

@@ -37,13 +37,13 @@ protected:
 
     // Steps until a step has run a physics substep, after which its contacts are known.
     void stepThroughSubstep() {
-        for (int i = 0; i < 16; ++i) {
+        for (std::uint32_t i = 0; i < vor::kStepsPerSubstep; ++i) {
             const int before = substeps;
             step();
             if (substeps != before)
                 return;
         }
-        FAIL() << "no physics substep in 16 steps";
+        FAIL() << "no physics substep in " << vor::kStepsPerSubstep << " steps";
     }
 
     static inline int substeps = 0;
@@ -180,13 +180,14 @@ TEST_F(WorldRounds, WinTimeReaches3InThe3001stWinnerStepAndTheRestartWaitsForThe
 }
 
 TEST_F(WorldRounds, AWonRoundRestartsOnlyWhenTheClockIsStrictlyPastAPeriod) {
+    constexpr double kPeriod = vor::kMusicPeriodSeconds;
     struct Case {
         double clock;
         bool restarts;
     } cases[] = {
-        {16.0 / 3.0 - 0.5, false},
-        {16.0 / 3.0, false},
-        {std::nextafter(16.0 / 3.0, 10.0), true},
+        {kPeriod - 0.5, false},
+        {kPeriod, false},
+        {std::nextafter(kPeriod, 10.0), true},
     };
     for (const Case& c : cases) {
         w->restartRound();

@@ -284,7 +284,7 @@ TEST_F(ArenaWalls, PelletsThatCanHitNothingMoreReturnToThePool) {
         ship->shoot();
         for (int i = 0; i < 100; ++i)
             ASSERT_EQ(ship->bullets[i]->active, i < 10) << c.name << ": pellet " << i;
-        vor::dynamicsWorld->setGravity(btVector3(0, 0, 0));
+        vor::setGravity(false);
         // Parked again, out of the next case's way.
         for (vor::Bullet* b : ship->bullets) {
             b->active = false;

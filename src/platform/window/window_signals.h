@@ -15,6 +15,10 @@ class MouseSignal : public boost::signals2::signal<void(MouseEvent)> {};
 class TouchSignal : public boost::signals2::signal<void(TouchEvent)> {};
 class ResizeSignal : public boost::signals2::signal<void()> {};
 
+// What connecting a handler to one of them returns: its hold on the signal, which disconnect()
+// (or a signal that goes away) ends. Copies share the one hold.
+using SignalConnection = boost::signals2::connection;
+
 // What a Window holds behind its signal accessors.
 struct WindowSignals {
     KeySignal keyDown, keyUp;
