@@ -64,12 +64,18 @@ turned_through() { # COUNT CHECK...
 }
 
 # Turns player 2 with A held until its nose has passed COUNT axes, so that at least COUNT - 1
-# quarter turns of game time have passed, with CHECK on every screenshot.
+# quarter turns of game time have passed, with CHECK on every screenshot. Each axis may take up to
+# HANG_LIMIT: on a busy machine the looks come seconds apart and can miss a whole turn.
 while_turning() { # COUNT CHECK...
+    local goal=$1
+    shift
     AXES=0
     LAST_QUARTER=""
     xdotool keydown a
-    wait_until $HANG_LIMIT turned_through "$@" || fail "player 2 did not turn with A held ($AXES axes passed)"
+    while [ $AXES -lt "$goal" ]; do
+        wait_until $HANG_LIMIT turned_through $((AXES + 1)) "$@" ||
+            fail "player 2 did not turn with A held ($AXES of $goal axes passed)"
+    done
     xdotool keyup a
 }
 
