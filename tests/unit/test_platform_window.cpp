@@ -1,8 +1,8 @@
 // The platform window's full-screen requests: a burst of them costs one switch, to the last state,
 // at the next pump. And the key codes its signals carry: letters and digits by where the key sits,
 // and no other key passing for an arrow.
-#include "platform/window.h"
-#include "platform/window_signals.h"
+#include "platform/window/window.h"
+#include "platform/window/window_signals.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
