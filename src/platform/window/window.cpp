@@ -62,15 +62,17 @@ int keyCodeOf(const SDL_Keysym& keysym) {
     default:
         break;
     }
-    // A letter or digit in some other place (W where a US keyboard has its comma, on Dvorak) would
-    // act as a second copy of the key in that letter's place.
-    if (isLetterOrDigit(key))
-        return KEY_OTHER_BASE + keysym.scancode;
     // SDL gives printable keys their (lower-case) character code and the rest a scancode with
     // bit 30 set; the latter are moved above every ASCII code so a keypad digit never reads as
     // the digit itself.
     if (key & SDLK_SCANCODE_MASK)
         return KEY_OTHER_BASE + (key & ~SDLK_SCANCODE_MASK);
+    // A letter or digit in some other place (W where a US keyboard has its comma, on Dvorak) would
+    // act as a second copy of the key in that letter's place. And a character beyond ASCII has a
+    // code that can be one of ours: đ, where a US keyboard has ] on Croatian, is 273, which is
+    // Up. Such keys are told apart by their place, like the keys without a character.
+    if (isLetterOrDigit(key) || key > 0x7f)
+        return KEY_OTHER_BASE + keysym.scancode;
     return key;
 }
 

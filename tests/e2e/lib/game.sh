@@ -115,11 +115,16 @@ ship_colours() { opaque_colours "$GENERATED/player.png" 32x32+0+128 | cut -d' ' 
 cockpit_colour() { opaque_colours "$GENERATED/player.png" 32x32+0+128 | awk '$5 > $3 + 100 { print $1; exit }'; }
 
 # Whether the banner rectangle of a screenshot (at 1280 by 720) shows PICTURE, one of the generated
-# banners: more than 500 of its pixels in the picture's main colour.
+# banners: more than 500 of its pixels in the picture's main colour. Each picture's colour is looked
+# up once: a look at the screen should cost little, since the game runs on while it is taken.
+declare -A BANNER_COLOURS
 banner_in() { # FILE PICTURE
-    local colour count
-    colour=$(opaque_colours "$GENERATED/$2" | head -n1 | cut -d' ' -f1)
-    [ -n "$colour" ] || fail "no banner colour in $GENERATED/$2"
+    local colour=${BANNER_COLOURS[$2]:-} count
+    if [ -z "$colour" ]; then
+        colour=$(opaque_colours "$GENERATED/$2" | head -n1 | cut -d' ' -f1)
+        [ -n "$colour" ] || fail "no banner colour in $GENERATED/$2"
+        BANNER_COLOURS[$2]=$colour
+    fi
     count=$(convert "$1" -crop 576x144+352+288 +repage -fill black +opaque "$colour" \
         -fill white -opaque "$colour" -format '%[fx:int(mean*w*h+0.5)]' info:)
     [ "$count" -gt 500 ]
