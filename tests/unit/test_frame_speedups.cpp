@@ -1,7 +1,7 @@
 // What the frame does only to be drawn sooner, the flush before the players and the pellets'
 // recorded sphere, leaves every byte of the frame as drawing without them gives, in the game's
 // own multisampled window and in scenes with and without pellets in view.
-#include "test_world_shell.h"
+#include "support/world_fixture.h"
 
 #include "objects/bullet.h"
 #include "platform/window.h"

@@ -9,7 +9,7 @@
 #include "platform/joystick_scripted.h"
 #include "render/render_data.h"
 #include "support/virtual_gamepad.h"
-#include "unit/test_world_shell.h"
+#include "support/world_fixture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The World's frame as it reaches the window: banners and their rectangles, the score boxes, the
 // walls and their outlines, the grid's fade and the options panel's check boxes.
-#include "test_world_shell.h"
+#include "support/world_fixture.h"
 
 #include "named_assets.h"
 #include "platform/image.h"
