@@ -70,14 +70,14 @@ protected:
     static int slotDrivenBy(VirtualGamepad& pad) {
         int slot = 0;
         pad.button(VirtualGamepad::kShootButton, true);
-        SDL_Delay(2); // SDL's state is read anew at most once per millisecond
+        testing_support::awaitJoystickRefresh();
         vor::pads_poll();
         for (int i = 0; i < 4; ++i) {
             if (vor::playerInputs[i] && vor::playerInputs[i]->shootHeld)
                 slot = slot == 0 ? i + 1 : -1;
         }
         pad.button(VirtualGamepad::kShootButton, false);
-        SDL_Delay(2);
+        testing_support::awaitJoystickRefresh();
         vor::pads_poll();
         return slot;
     }

@@ -297,9 +297,8 @@ protected:
         pollLater();
         GamepadBindingsTest::TearDown();
     }
-    // SDL's state is read anew at most once per millisecond.
     void pollLater() {
-        SDL_Delay(2);
+        testing_support::awaitJoystickRefresh();
         vor::pads_poll();
     }
 
@@ -387,14 +386,14 @@ protected:
     void moveStick(unsigned pad, int position) {
         if (backend() == Backend::Sdl) {
             virtualPads.at(pad)->axis(testing_support::VirtualGamepad::kTurnAxis, position);
-            SDL_Delay(2); // SDL's state is read anew at most once per millisecond
+            testing_support::awaitJoystickRefresh();
         } else {
             joysticks.read(pad).dwXpos = static_cast<std::uint32_t>(32768 + position);
         }
     }
     void pollLater() {
         if (backend() == Backend::Sdl)
-            SDL_Delay(2);
+            testing_support::awaitJoystickRefresh();
         vor::pads_poll();
     }
 
