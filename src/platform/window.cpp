@@ -26,6 +26,8 @@ SDL_Window* sdl(void* w) {
     return static_cast<SDL_Window*>(w);
 }
 
+// --- Key codes
+
 // Letters and digits are read by where they sit, as the key in that place is named on a US
 // keyboard: players share one keyboard and find their keys by place, and on many layouts (Russian,
 // Greek, French) those places give other characters.
@@ -72,6 +74,8 @@ int keyCodeOf(const SDL_Keysym& keysym) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
+// --- Opening: the GL driver, multisampling and the display
+
 // The GL driver is unloaded before LeakSanitizer looks at the heap, and what it keeps for the
 // whole process then shows as leaks in an unknown module, which no suppression can name. Pinning
 // the loaded driver modules keeps their frames readable, and the suppressions apply.
@@ -118,6 +122,8 @@ std::string noDisplayMessage() {
 }
 
 } // namespace
+
+// --- The window and its GL context
 
 Window::Window(int width, int height, const std::string& title,
                const std::vector<int>& sampleCounts)
@@ -188,6 +194,8 @@ Window* Window::current() {
     return currentWindow;
 }
 
+// --- Signals
+
 KeySignal& Window::keyDownSignal() {
     return signals_->keyDown;
 }
@@ -215,6 +223,8 @@ TouchSignal& Window::touchesEndedSignal() {
 ResizeSignal& Window::resizeSignal() {
     return signals_->resize;
 }
+
+// --- Size, full screen and the swap
 
 int Window::width() const {
     int w = 0, h = 0;
@@ -264,6 +274,8 @@ void Window::setVerticalSync(bool on) {
 void Window::swapBuffers() {
     SDL_GL_SwapWindow(sdl(window_));
 }
+
+// --- SDL's events into the signals
 
 bool Window::pumpEvents() {
     // Before the events, so that the size change of the switch reaches the viewport this frame.
@@ -331,6 +343,8 @@ bool Window::pumpEvents() {
     }
     return running;
 }
+
+// --- The current window's size
 
 int windowWidth() {
     return currentWindow ? currentWindow->width() : 0;
