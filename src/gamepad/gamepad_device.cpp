@@ -1,7 +1,7 @@
 // gamepad_device.cpp -- gamepad detection and polling, and the events of each device.
 #include "gamepad/gamepad_device.h"
 
-#include "platform/perf_counter.h"
+#include "platform/process/perf_counter.h"
 
 #include <cstdio>
 #include <cstdlib>

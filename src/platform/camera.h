@@ -1,7 +1,7 @@
 // camera.h -- the perspective camera, loading its matrices into GL, and Euler-angle rotations.
 #pragma once
 
-#include "platform/math_types.h"
+#include "platform/math/math_types.h"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,5 +1,5 @@
 // joystick_sdl.cpp -- SDL's joysticks behind the numbered joystick ids: slots, caps and reads.
-#include "platform/joystick_sdl.h"
+#include "platform/joystick/internal/joystick_sdl.h"
 
 #include <SDL.h>
 

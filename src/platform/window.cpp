@@ -1,8 +1,8 @@
 // window.cpp -- the SDL window, its GL context and the translation of SDL events into signals.
-#include "platform/window.h"
+#include "platform/window/window.h"
 
-#include "platform/heap_tuning.h"
-#include "platform/window_signals.h"
+#include "platform/process/heap_tuning.h"
+#include "platform/window/window_signals.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

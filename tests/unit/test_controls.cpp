@@ -2,7 +2,7 @@
 #include "controls/input.h"
 #include "objects/physics_body.h"
 #include "objects/sound.h"
-#include "platform/events.h"
+#include "platform/window/events.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "gamepad/gamepad_device.h"
 #include "objects/player.h"
 #include "objects/sound.h"
-#include "platform/events.h"
+#include "platform/window/events.h"
 #include "support/driven_game.h"
 #include "support/game_invariants.h"
 #include "support/virtual_gamepad.h"

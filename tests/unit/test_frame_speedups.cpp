@@ -4,7 +4,7 @@
 #include "support/world_fixture.h"
 
 #include "objects/bullet.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 #include "render/render_data.h"
 
 #include <cmath>

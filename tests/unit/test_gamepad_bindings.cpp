@@ -6,7 +6,7 @@
 #include "gamepad/gamepad_device.h"
 #include "objects/physics_body.h"
 #include "objects/sound.h"
-#include "platform/joystick_scripted.h"
+#include "platform/joystick/joystick_scripted.h"
 #include "render/render_data.h"
 #include "support/virtual_gamepad.h"
 #include "support/world_fixture.h"

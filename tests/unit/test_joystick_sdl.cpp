@@ -1,6 +1,6 @@
 // test_joystick_sdl.cpp -- the joystick calls over SDL, driven by SDL's virtual joysticks.
 #include "gamepad/gamepad_device.h"
-#include "platform/joystick.h"
+#include "platform/joystick/joystick.h"
 #include "support/virtual_gamepad.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // Sound output: decoding, overlapping playback and its release, driver fallback and silence.
 #include "named_assets.h"
-#include "platform/audio.h"
-#include "platform/audio_device.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/internal/audio_device.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include "support/world_fixture.h"
 
 #include "named_assets.h"
-#include "platform/image.h"
-#include "platform/options_panel.h"
-#include "platform/resources.h"
-#include "platform/window_signals.h"
+#include "platform/draw/image.h"
+#include "platform/panel/options_panel.h"
+#include "platform/process/resources.h"
+#include "platform/window/window_signals.h"
 #include "render/render_data.h"
 #include "render/stats_overlay.h"
 
