@@ -9,6 +9,8 @@
 
 namespace vor {
 
+// --- The layer's state
+
 GamepadDevice** pad_devices = nullptr;
 uint32_t pad_device_count = 0;
 uint32_t next_device_id = 0;
@@ -16,6 +18,8 @@ bool pads_initialised = false;
 int64_t qpc_frequency = 0;
 
 namespace {
+
+// --- Reads, timestamps and axis ranges
 
 // The joystick interface knows six axes and 32 button bits. Far larger counts can only come from
 // a broken driver or a corrupt script; such a joystick is passed over rather than given arrays of
@@ -77,6 +81,8 @@ void fill_axis_ranges(GamepadBackend* backend, const fw::JOYCAPSW* caps) {
     if (backend->v_axis >= 0)
         ranges[backend->v_axis] = {caps->wVmin, caps->wVmax};
 }
+
+// --- Making and freeing a device
 
 // "<name> (joystick <id>)"; letters outside ASCII become '?', as nothing reads them.
 char* make_description(const fw::JOYCAPSW* caps, uint32_t joy_id) {
@@ -152,6 +158,8 @@ GamepadDevice* create_device(uint32_t joy_id, const fw::JOYINFOEX* info, const f
     return device;
 }
 
+// --- The device list and its events
+
 bool is_known_joystick(uint32_t joy_id) {
     for (uint32_t i = 0; i < pad_device_count; i++) {
         if (pad_devices[i]->backend->joy_id == joy_id)
@@ -209,6 +217,8 @@ void report_changes(GamepadDevice* device, const fw::JOYINFOEX* info) {
 
 } // namespace
 
+// --- Detection and polling
+
 void pads_detect() {
     if (!pads_initialised)
         return;
@@ -258,6 +268,8 @@ void pads_poll() {
         index++;
     }
 }
+
+// --- What a read changed, as events
 
 void pad_axis_changed(int32_t axis_index, GamepadDevice* device, uint32_t raw_position) {
     if (axis_index < 0 || axis_index >= device->num_axes)

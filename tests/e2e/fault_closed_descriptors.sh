@@ -4,8 +4,7 @@
 set -u
 . "$(dirname "$0")/lib/game.sh"
 
-# A machine with a sound card would open it; a driver that does not exist falls back the same way.
-if [ -e /dev/snd ]; then export SDL_AUDIODRIVER=nonexistent; else unset SDL_AUDIODRIVER; fi
+without_sound_card
 
 # Waiting for the title ends early when the game does.
 title_or_end() { banner_is title.png || game_ended; }

@@ -4,8 +4,7 @@
 set -u
 . "$(dirname "$0")/lib/game.sh"
 
-# A machine with a sound card would open it; a driver that does not exist falls back the same way.
-if [ -e /dev/snd ]; then export SDL_AUDIODRIVER=nonexistent; else unset SDL_AUDIODRIVER; fi
+without_sound_card
 
 # head takes the first line and is gone before the game starts, so that every line the game
 # writes meets a closed pipe; in a plain pipeline head might read them all before it exits.

@@ -4,8 +4,6 @@
 set -u
 . "$(dirname "$0")/lib/game.sh"
 
-either_wins() { banner_is p1_wins.png || banner_is p2_wins.png; }
-
 # A digest of the pixels of player 2's ship at its spawn point (3, -1.5), with the camera at its
 # nearest, below the banner.
 ship2() { import -window root png:- | convert - -crop 120x80+767+433 +repage -format '%#' info:; }
@@ -27,8 +25,7 @@ turned_by() { # KEY
 # and leaves player 2's ship alone.
 start_round() { # WHAT
     wait_until $HANG_LIMIT banner_is ready.png || fail "$1: no ready banner"
-    start_pressed() { xdotool key Up; ! banner_is ready.png; }
-    wait_until $HANG_LIMIT start_pressed || fail "$1: play did not start"
+    wait_until $HANG_LIMIT start_pressed Up || fail "$1: play did not start"
 }
 
 play_with() { # LAYOUT THRUST LEFT RIGHT SHOOT (keysyms of the keys where W, A, D and 1 sit)

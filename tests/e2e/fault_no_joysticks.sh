@@ -9,13 +9,13 @@ export SDL_AUDIODRIVER=dummy
 start_game "$exe"
 wait_window >/dev/null
 # Into READY, then a start request once its two seconds are over (earlier presses do nothing),
-# thrust and a shot.
+# a shot, and thrust until the round has a winner: player 1 flies into a wall, or its pellets
+# knock player 2 into one. The round lasts far more steps than the gamepads' detection period.
 wait_until $HANG_LIMIT banner_is ready.png || fail "no ready banner"
-start_pressed() { xdotool key Return; ! banner_is ready.png; }
-wait_until $HANG_LIMIT start_pressed || fail "the keyboard did not start play"
-xdotool keydown Up sleep 0.5 keyup Up
-xdotool key Return
-sleep 1
+wait_until $HANG_LIMIT start_pressed Return || fail "the keyboard did not start play"
+xdotool key Return keydown Up
+wait_until $HANG_LIMIT either_wins || fail "the keyboard's shot and thrust ended no round"
+xdotool keyup Up
 game_running || fail "the game ended"
 # Gamepads are looked for again every few steps; the failure is reported only the first time.
 said=$(grep -c "Joysticks are not available: no joystick driver could be initialised" "$GAME_LOG")

@@ -7,14 +7,17 @@ export SDL_AUDIODRIVER=dummy
 sizes=("640 360" "1920 1080" "300 200" "1 1" "1280 100" "100 720" "2000 50" "1280 720")
 start_game
 win=$(wait_window)
+# Each size is on screen before the switch's key goes out; the game takes the sizes and switches
+# in at its own pace, several between two frames on a busy machine. Its frames cannot show which
+# size they were drawn for: full screen leaves the window as it is under Xvfb, which runs no
+# window manager, while the game draws for the whole screen.
 for round in 1 2 3; do
     for size in "${sizes[@]}"; do
         # Keys go to the focused window, wherever the pointer is once the window has shrunk.
         xdotool windowfocus "$win" 2>/dev/null
         # shellcheck disable=SC2086
-        xdotool windowsize "$win" $size
+        xdotool windowsize --sync "$win" $size
         xdotool key f
-        sleep 0.1
         game_running || fail "the game ended at size $size, round $round"
     done
 done

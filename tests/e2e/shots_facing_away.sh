@@ -4,11 +4,7 @@
 set -u
 . "$(dirname "$0")/lib/game.sh"
 
-either_wins() { banner_is p1_wins.png || banner_is p2_wins.png; }
-
-ship_colours=$(ship_colours)
-cockpit_colour=$(cockpit_colour)
-[ -n "$cockpit_colour" ] || fail "no cockpit colour"
+know_ship_colours
 
 # Where the zoom of READY leaves the ships on screen, each in a box above or below the banner;
 # the turn key of each player; the ship's heading that faces away from the other (degrees
@@ -19,18 +15,12 @@ away=("" 135 315)
 
 # Whether the zoom has brought a ship all into its box (a ship that far in has over 1300 pixels).
 in_view() { # FILE X Y W H
-    pixels_in "$@" $ship_colours | awk '{ exit !($1 > 1000) }'
+    pixels_in "$@" $SHIP_COLOURS | awk '{ exit !($1 > 1000) }'
 }
 ships_in_view() {
     screenshot "$SCRATCH/view.png"
     # shellcheck disable=SC2086
     in_view "$SCRATCH/view.png" ${box[1]} && in_view "$SCRATCH/view.png" ${box[2]}
-}
-# A ship's heading on screen in whole degrees, from its middle to its cockpit; nothing while the
-# cockpit is out of sight.
-heading() { # FILE X Y W H
-    pixels_in "$@" $ship_colours / "$cockpit_colour" |
-        awk '$4 > 0 { h = atan2($3 - $6, $5 - $2) * 45 / atan2(1, 1); printf "%d\n", (h + 360.5) % 360 }'
 }
 
 SDL_AUDIODRIVER=dummy start_game
@@ -68,7 +58,7 @@ turned_apart() {
         fi
         held[i]=$(awk -v rest=$rest -v r="${rate[i]}" 'BEGIN { printf "%.2f", (rest + 30) / r }')
         last[i]=$h
-        xdotool keydown "${key[i]}" sleep "${held[i]}" keyup "${key[i]}" &
+        hold_key "${key[i]}" "${held[i]}" &
         holding+=($!)
     done
     [ ${#holding[@]} -eq 0 ] || wait "${holding[@]}"
@@ -81,8 +71,7 @@ until turned_apart; do
 done
 
 # Shoot counts as the start request once READY has lasted two seconds of game time.
-start_pressed() { xdotool key Return; ! banner_is ready.png; }
-wait_until $HANG_LIMIT start_pressed || fail "play did not start"
+wait_until $HANG_LIMIT start_pressed Return || fail "play did not start"
 
 # A burst, taken in a few frames: each frame's presses all count before its steps, so the ships
 # reach hundreds of units a second, at which one 16 ms substep carries a ship farther than a wall

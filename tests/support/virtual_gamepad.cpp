@@ -68,4 +68,11 @@ void VirtualGamepad::unplug() {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+void awaitJoystickRefresh() {
+    // The tick the backend may have refreshed in is the current one or an earlier one.
+    const Uint64 now = SDL_GetTicks64();
+    while (SDL_GetTicks64() == now)
+        SDL_Delay(1);
+}
+
 } // namespace testing_support

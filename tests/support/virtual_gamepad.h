@@ -30,4 +30,9 @@ private:
     int instance_ = -1;      // SDL_JoystickID
 };
 
+// Returns once SDL's joystick state can be read anew. The game's SDL joystick backend refreshes
+// it at most once per millisecond of SDL's ticks, so what a virtual pad changed (or a pad plugged
+// or unplugged) within the millisecond of the last refresh shows only at a read in a later one.
+void awaitJoystickRefresh();
+
 } // namespace testing_support

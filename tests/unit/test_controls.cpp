@@ -3,7 +3,7 @@
 #include "objects/physics_body.h"
 #include "objects/sound.h"
 #include "platform/window/events.h"
-#include "unit/test_world_shell.h"
+#include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
 

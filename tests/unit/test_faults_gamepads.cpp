@@ -71,7 +71,7 @@ protected:
     static int slotDrivenBy(VirtualGamepad& pad) {
         return testing_support::slotDrivenBy([&pad](bool down) {
             pad.button(VirtualGamepad::kShootButton, down);
-            SDL_Delay(2); // SDL's state is read anew at most once per millisecond
+            testing_support::awaitJoystickRefresh();
             vor::pads_poll();
         });
     }

@@ -2,7 +2,7 @@
 // recorded sphere, leaves every byte of the frame as drawing without them gives, in the game's
 // own multisampled window and in scenes with and without pellets in view. The flush comes once a
 // frame, with the arena drawn and no player yet.
-#include "test_world_shell.h"
+#include "support/world_fixture.h"
 
 #include "objects/bullet.h"
 #include "platform/draw/draw.h"

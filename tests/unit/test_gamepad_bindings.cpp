@@ -10,7 +10,7 @@
 #include "render/render_data.h"
 #include "support/pad_slot.h"
 #include "support/virtual_gamepad.h"
-#include "unit/test_world_shell.h"
+#include "support/world_fixture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -305,9 +305,8 @@ protected:
         pollLater();
         GamepadBindingsTest::TearDown();
     }
-    // SDL's state is read anew at most once per millisecond.
     void pollLater() {
-        SDL_Delay(2);
+        testing_support::awaitJoystickRefresh();
         vor::pads_poll();
     }
 
@@ -395,14 +394,14 @@ protected:
     void moveStick(unsigned pad, int position) {
         if (backend() == Backend::Sdl) {
             virtualPads.at(pad)->axis(testing_support::VirtualGamepad::kTurnAxis, position);
-            SDL_Delay(2); // SDL's state is read anew at most once per millisecond
+            testing_support::awaitJoystickRefresh();
         } else {
             joysticks.read(pad).dwXpos = static_cast<std::uint32_t>(32768 + position);
         }
     }
     void pollLater() {
         if (backend() == Backend::Sdl)
-            SDL_Delay(2);
+            testing_support::awaitJoystickRefresh();
         vor::pads_poll();
     }
 

@@ -1,6 +1,7 @@
 // test_joystick_sdl.cpp -- the joystick calls over SDL, driven by SDL's virtual joysticks.
 #include "gamepad/gamepad_device.h"
 #include "platform/joystick/joystick.h"
+#include "support/virtual_gamepad.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -502,9 +503,8 @@ TEST_F(SdlJoystickTest, TheGamepadLayerSeesAControllerComeGoAndPress) {
     vor::pads_initialised = true;
     auto pad = std::make_unique<VirtualJoystick>(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
     vor::pads_detect();
-    // A poll refreshes SDL's state at most once per millisecond.
     auto pollLater = [] {
-        SDL_Delay(2);
+        testing_support::awaitJoystickRefresh();
         vor::pads_poll();
     };
     pad->button(2, true); // X: shoot

@@ -116,6 +116,16 @@ public:
     HeldOutput& operator=(const HeldOutput&) = delete;
 };
 
+// Waits until the mixer has ended every sound and its thread has handed each one over. The mixer
+// frees a channel a moment before it reports the end, in the same mix, and holding the output
+// waits for the mix under way; so once no channel plays and the hold is taken, every report is in.
+bool everySoundEnded() {
+    if (!waitFor([] { return mixing() == 0; }))
+        return false;
+    const HeldOutput held;
+    return true;
+}
+
 int countOccurrences(const std::string& text, const std::string& what) {
     int n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -297,9 +307,8 @@ TEST_F(Audio, ASoundPlaysToItsEndAfterTheCallerLetsGoAndIsFreedOnTheMainThread) 
         EXPECT_FALSE(watch.expired()) << "the playback holds its sound";
         EXPECT_EQ(mixing(), 1) << "dropping the caller's handle must not cut the sound";
     }
-    ASSERT_TRUE(waitFor([] { return mixing() == 0; }));
+    ASSERT_TRUE(everySoundEnded());
     // The audio thread only hands the finished sound over; it is freed by the next update.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(watch.expired());
     EXPECT_EQ(fw::audioLivePlaybacks(), 1);
     fw::audioUpdate();
@@ -316,8 +325,7 @@ TEST_F(Audio, AKeptSourcePlaysOverItselfAndGetsItsReferencesBack) {
         EXPECT_EQ(mixing(), 12);
         EXPECT_EQ(clip.use_count(), 13);
     }
-    ASSERT_TRUE(waitFor([] { return mixing() == 0; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(everySoundEnded());
     fw::audioUpdate();
     EXPECT_EQ(clip.use_count(), 1);
     EXPECT_EQ(fw::audioLivePlaybacks(), 0);
@@ -343,8 +351,7 @@ TEST_F(Audio, ShortSoundsEndingWhileOthersStartAreAllReleased) {
         if (i % 3 == 0)
             std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    ASSERT_TRUE(waitFor([] { return mixing() == 0; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(everySoundEnded());
     fw::audioUpdate();
     EXPECT_EQ(fw::audioLivePlaybacks(), 0);
     EXPECT_EQ(

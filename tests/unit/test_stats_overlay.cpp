@@ -1,6 +1,6 @@
 // The statistics overlay: its seven lines of text, and how and where it draws them.
 #include "render/stats_overlay.h"
-#include "unit/test_world_shell.h"
+#include "support/world_fixture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

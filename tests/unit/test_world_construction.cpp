@@ -1,6 +1,6 @@
 // The World as App::setup builds it at two window sizes, its players and spawn slots, and what
 // its destruction leaves behind.
-#include "test_world_shell.h"
+#include "support/world_fixture.h"
 
 #include "named_assets.h"
 #include "objects/facing.h"
@@ -8,6 +8,7 @@
 #include "platform/panel/options_panel.h"
 #include "platform/process/embedded_table.h"
 #include "platform/process/resources.h"
+#include "platform/window/window_signals.h"
 #include "render/render_data.h"
 #include "render/sprite_sheet.h"
 #include "render/stats_overlay.h"
@@ -78,7 +79,6 @@ TEST_P(WorldConstruction, CameraFlagsTimersAndMusicClock) {
     EXPECT_EQ(w->camera.getFarClip(), 1000.0f);
     expectVec(w->camera.getEyePoint(), {0, 0, 40}, "eye");
     expectVec(w->camera.getViewDirection(), {0, 0, -1}, "view direction");
-    expectVec(w->camera.getWorldUp(), {0, 1, 0}, "up");
     EXPECT_EQ(w->cameraDistance, 40);
     EXPECT_EQ(w->minCameraDistance, 10);
     EXPECT_EQ(w->maxCameraDistance, 40);
@@ -212,8 +212,7 @@ TEST_P(WorldConstruction, BannersDigitsAndMusicAreLoadedInTheirSlots) {
 class WorldClips : public WorldTest {};
 
 TEST_F(WorldClips, BuildingTheWorldGivesBackEveryClipsEmbeddedPages) {
-    delete vor::world;
-    vor::world = nullptr;
+    dropWorld();
     std::vector<std::string> released;
     fw::setReleaseObserver(
         [&](const fw::DataSource& source) { released.push_back(source.pathHint()); });
@@ -342,8 +341,7 @@ TEST_F(WorldPlayers, APlayerAddedDuringPlayTakesPartAtOnce) {
 
 TEST_F(WorldPlayers, DestructionTakesEveryBodyAndEveryCountBackOut) {
     ASSERT_GT(vor::statsOverlay->vertexCount, 0);
-    delete vor::world;
-    vor::world = nullptr;
+    dropWorld();
     EXPECT_EQ(vor::dynamicsWorld->getNumCollisionObjects(), 0);
     EXPECT_EQ(vor::statsOverlay->rigidBodies, 0);
     EXPECT_EQ(vor::statsOverlay->vertexCount, 0);
@@ -353,6 +351,19 @@ TEST_F(WorldPlayers, DestructionTakesEveryBodyAndEveryCountBackOut) {
     vor::world = new vor::World();
     EXPECT_EQ(vor::statsOverlay->rigidBodies, 4);
     EXPECT_EQ(vor::dynamicsWorld->getNumCollisionObjects(), 4);
+
+    // The panel's check boxes are the new World's: a click on the grid's box, where the drawn
+    // panel shows it, clears that World's flag.
+    vor::world->showOptions = true;
+    drawFrame();
+    const auto& controls = vor::optionsPanel->controls();
+    ASSERT_EQ(controls.size(), 4u);
+    auto* grid = dynamic_cast<fw::BoolVarControl*>(controls[2].get());
+    ASSERT_NE(grid, nullptr);
+    const fw::Rectf& box = grid->activeArea();
+    app.window()->mouseDownSignal()(
+        fw::MouseEvent(int(box.x1) + 5, int((box.y1 + box.y2) / 2), true));
+    EXPECT_FALSE(vor::world->showGrid);
 }
 
 // Takes entries out of the embedded table while it lives, as if the executable lacked them. The
@@ -391,8 +402,7 @@ private:
 // meshes, then the textures in table order, then the intro and the eight loops. What was built
 // before it is taken down again on the way out.
 TEST_F(WorldPlayers, AMissingResourceIsNamedInConstructionOrderAndLeavesNothingBehind) {
-    delete vor::world;
-    vor::world = nullptr;
+    dropWorld();
     using namespace assets;
     struct Case {
         std::vector<fw::AssetName> missing;

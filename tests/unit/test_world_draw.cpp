@@ -1,6 +1,6 @@
 // The World's frame as it reaches the window: banners and their rectangles, the score boxes, the
 // walls and their outlines, the grid's fade and the options panel's check boxes.
-#include "test_world_shell.h"
+#include "support/world_fixture.h"
 
 #include "named_assets.h"
 #include "platform/draw/image.h"
@@ -337,6 +337,44 @@ TEST_F(WorldDraw, AClickOnShowGridInTheOptionsPanelRemovesTheGrid) {
     // Without showOptions the panel is not drawn.
     w->showOptions = false;
     EXPECT_NE(drawn().at(mx, my), (Rgb{255, 0, 0}));
+}
+
+// The way a player takes the grid away, from the opening on: under the title, with the camera at
+// its farthest, G shows the options panel and a click on its grid box leaves the grid out of the
+// next frame. The title lasts for all of it in the game's own time, however slowly a machine
+// draws; the end-to-end round sees it only where its pictures come early enough.
+TEST_F(WorldDraw, UnderTheTitleTheOptionsPanelTakesTheGridAway) {
+    // Under the title this region shows grid lines on the clear grey and nothing else: the
+    // banner, the ships and the panel are all outside it.
+    const fw::Area region(400, 200, 880, 280);
+    auto gridPixels = [&](const Frame& f) {
+        int n = 0;
+        for (int y = region.y1; y < region.y2; ++y)
+            for (int x = region.x1; x < region.x2; ++x)
+                n += f.at(x, y) != kClearGrey;
+        return n;
+    };
+    ASSERT_TRUE(game->frame(false));
+    game->keyDown('g');
+    game->keyUp('g');
+    ASSERT_TRUE(game->frame(false));
+    ASSERT_EQ(w->state, vor::TITLE);
+    ASSERT_TRUE(w->showOptions);
+    const Frame before = drawn();
+    EXPECT_GT(gridPixels(before), 100) << "no grid under the title";
+
+    fw::BoolVarControl* grid = checkBox("Show grid?");
+    ASSERT_NE(grid, nullptr);
+    const fw::Rectf& box = grid->activeArea();
+    const int bx = int(box.x1) + 5, by = int((box.y1 + box.y2) / 2);
+    EXPECT_EQ(before.at(bx, by), (Rgb{255, 0, 0}));
+    app.window()->mouseDownSignal()(fw::MouseEvent(bx, by, true));
+    app.window()->mouseUpSignal()(fw::MouseEvent(bx, by, true));
+    ASSERT_TRUE(game->frame(false));
+    ASSERT_EQ(w->state, vor::TITLE);
+    const Frame after = drawn();
+    EXPECT_NEAR(after.at(bx, by).r, 76, 2); // unchecked: 0.3 grey
+    EXPECT_EQ(gridPixels(after), 0) << "the grid still shows after the click";
 }
 
 TEST_F(WorldDraw, WireframeOutlinesTheBannerButNotTheOptionsPanel) {

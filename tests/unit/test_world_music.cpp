@@ -1,6 +1,6 @@
 // The music scheduler against real frame times: which clip starts when, the shared random
 // sequence, the music switch and long frames.
-#include "test_world_shell.h"
+#include "support/world_fixture.h"
 
 #include "named_assets.h"
 

@@ -1,7 +1,7 @@
 // The round state machine step by step, the winner rule, the deaths that decide a round, and the
 // camera's zoom and fit.
 #include "objects/sound.h"
-#include "test_world_shell.h"
+#include "support/world_fixture.h"
 
 #include "named_assets.h"
 #include "objects/physics_body.h"

@@ -1,11 +1,12 @@
 // Ships and pellets at the arena walls with the real physics: a ship at any speed dies at the wall
 // it flies into, pellets at launch speeds hit the walls, and pellets beyond the walls return to
 // their pool.
-#include "test_world_shell.h"
+#include "support/world_fixture.h"
 
 #include "objects/bullet.h"
 #include "objects/facing.h"
 #include "objects/physics_body.h"
+#include "objects/sound.h"
 
 #include <cmath>
 #include <set>
@@ -24,9 +25,6 @@ constexpr float kShipRadius = 0.25f;
 // a sweep that starts too late lets the body in by most of its radius.
 constexpr float kMostOverlap = 0.08f;
 enum WallIndex { BOTTOM = 0, TOP = 1, LEFT = 2, RIGHT = 3 }; // order of World::walls
-
-constexpr int kWallHitSound = 161;
-constexpr int kDeathSound = 164;
 
 // Facings of a player (glm takes w first).
 const fw::Quatf kFacingUp(1, 0, 0, 0);
@@ -160,7 +158,7 @@ TEST_F(ArenaWalls, AShipAtAnySpeedDiesOnceAtTheWallItFliesInto) {
             EXPECT_EQ(w->state, vor::P2_WINS) << name;
             EXPECT_EQ(w->players[1]->wins, 1) << name;
             step(100);
-            EXPECT_EQ(count(kDeathSound), 1) << name;
+            EXPECT_EQ(count(vor::kDeathSound.id), 1) << name;
             EXPECT_FLOAT_EQ(ship->position.z, ship->spawnPosition.z + 1000) << name;
         }
     }
@@ -199,7 +197,7 @@ TEST_F(ArenaWalls, PelletsAtLaunchSpeedsFlyOnUntilTheyHitTheWall) {
                 step();
             ASSERT_FALSE(pellet->active) << name << ": still in flight";
             EXPECT_EQ(wallsTouchedBy(pellet), std::set<int>{d.wall}) << name;
-            EXPECT_GE(count(kWallHitSound), 1) << name;
+            EXPECT_GE(count(vor::kWallHitSound.id), 1) << name;
             // In flight for the whole way to the inner face: it can have flown no farther than
             // its speed times the time it was in flight.
             const float way = (d.toward.x() != 0 ? kInnerX : kInnerY) - 0.1f;
@@ -277,7 +275,8 @@ TEST_F(ArenaWalls, PelletsThatCanHitNothingMoreReturnToThePool) {
         const int fired = 10 * c.shots;
         for (int i = 0; i < 100; ++i)
             ASSERT_TRUE(parked(ship->bullets[i])) << c.name << ": pellet " << i;
-        EXPECT_EQ(count(kWallHitSound) > 0, c.wallHitSound) << c.name << ", " << fired << " fired";
+        EXPECT_EQ(count(vor::kWallHitSound.id) > 0, c.wallHitSound)
+            << c.name << ", " << fired << " fired";
 
         // The whole pool is there again, in its order: the next shot takes entries 0 to 9.
         startPlaying();

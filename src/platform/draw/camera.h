@@ -26,7 +26,6 @@ public:
 
     const Vec3f& getEyePoint() const { return eye_; }
     const Vec3f& getViewDirection() const { return viewDirection_; }
-    const Vec3f& getWorldUp() const { return worldUp_; }
     float getFov() const { return fovDegrees_; } // vertical, degrees
     float getAspectRatio() const { return aspectRatio_; }
     float getNearClip() const { return nearClip_; }

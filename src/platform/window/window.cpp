@@ -29,6 +29,8 @@ SDL_Window* sdl(void* w) {
     return static_cast<SDL_Window*>(w);
 }
 
+// --- Key codes
+
 // Letters and digits are read by where they sit, as the key in that place is named on a US
 // keyboard: players share one keyboard and find their keys by place, and on many layouts (Russian,
 // Greek, French) those places give other characters.
@@ -77,6 +79,8 @@ int keyCodeOf(const SDL_Keysym& keysym) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
+// --- Opening: the GL driver, multisampling and the display
+
 // The GL driver is unloaded before LeakSanitizer looks at the heap, and what it keeps for the
 // whole process then shows as leaks in an unknown module, which no suppression can name. Pinning
 // the loaded driver modules keeps their frames readable, and the suppressions apply.
@@ -133,6 +137,8 @@ std::vector<OpenContext> openContexts;
 std::uint64_t lastContextNumber = 0;
 
 } // namespace
+
+// --- The window and its GL context
 
 Window::Window(int width, int height, const std::string& title,
                const std::vector<int>& sampleCounts)
@@ -215,6 +221,7 @@ std::uint64_t currentContextNumber() {
             return c.number;
     return 0;
 }
+// --- Signals
 
 KeySignal& Window::keyDownSignal() {
     return signals_->keyDown;
@@ -243,6 +250,8 @@ TouchSignal& Window::touchesEndedSignal() {
 ResizeSignal& Window::resizeSignal() {
     return signals_->resize;
 }
+
+// --- Size, full screen and the swap
 
 int Window::width() const {
     int w = 0, h = 0;
@@ -292,6 +301,8 @@ void Window::setVerticalSync(bool on) {
 void Window::swapBuffers() {
     SDL_GL_SwapWindow(sdl(window_));
 }
+
+// --- SDL's events into the signals
 
 bool Window::pumpEvents() {
     // Before the events, so that the size change of the switch reaches the viewport this frame.
@@ -359,6 +370,8 @@ bool Window::pumpEvents() {
     }
     return running;
 }
+
+// --- The current window's size
 
 int windowWidth() {
     return currentWindow ? currentWindow->width() : 0;

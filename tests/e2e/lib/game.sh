@@ -4,7 +4,9 @@
 #   GENERATED  the folder of generated pictures beside it;
 #   SCRATCH    a folder of the script's own for files, removed when the script ends, as is a
 #              game that it left running.
-# Then: start_game; wait_window; pixel X Y; screenshot FILE; stop_game SIGNAL.
+# Then: start_game; wait_window; pixel X Y; screenshot FILE; stop_game SIGNAL; and the looks at
+# the screen that the scripts share (banners, the options panel, the ships), each to poll with
+# wait_until.
 #
 # The game's time runs behind the wall clock whenever the machine is busy (a frame runs at most
 # kMaxStepsPerFrame steps, src/app/app.h), and the tools that look at the screen slow down too.
@@ -114,6 +116,20 @@ pixels_in() { # FILE X Y W H COLOURS... [/ COLOURS...]...
 ship_colours() { opaque_colours "$GENERATED/player.png" 32x32+0+128 | cut -d' ' -f1 | tr '\n' ' '; }
 cockpit_colour() { opaque_colours "$GENERATED/player.png" 32x32+0+128 | awk '$5 > $3 + 100 { print $1; exit }'; }
 
+# A ship's heading on screen in whole degrees counterclockwise from the screen's x axis, from the
+# middle of its pixels in a screenshot's region to its cockpit; nothing while the cockpit is out
+# of sight. Call know_ship_colours once first.
+know_ship_colours() {
+    SHIP_COLOURS=$(ship_colours)
+    COCKPIT_COLOUR=$(cockpit_colour)
+    [ -n "$COCKPIT_COLOUR" ] || fail "no cockpit colour in $GENERATED/player.png"
+}
+heading() { # FILE X Y W H
+    # shellcheck disable=SC2086
+    pixels_in "$@" $SHIP_COLOURS / "$COCKPIT_COLOUR" |
+        awk '$4 > 0 { h = atan2($3 - $6, $5 - $2) * 45 / atan2(1, 1); printf "%d\n", (h + 360.5) % 360 }'
+}
+
 # Whether the banner rectangle of a screenshot (at 1280 by 720) shows PICTURE, one of the generated
 # banners: more than 500 of its pixels in the picture's main colour. Each picture's colour is looked
 # up once: a look at the screen should cost little, since the game runs on while it is taken.
@@ -145,6 +161,33 @@ pixel() {
     convert "$f" -format '%[fx:int(255*p{'"$1"','"$2"'}.r)],%[fx:int(255*p{'"$1"','"$2"'}.g)],%[fx:int(255*p{'"$1"','"$2"'}.b)]' info:
 }
 
+# Whether a winner's banner shows, of either keyboard player.
+either_wins() { banner_is p1_wins.png || banner_is p2_wins.png; }
+
+# Presses KEY (thrust or shoot of a keyboard player) and tells whether the ready banner is gone.
+# Presses count as the start request only once READY has lasted two seconds of game time, which
+# slow builds take longer to reach, and play then begins on the music's next half period; so a
+# script polls this with wait_until, and a press that lands after the start moves its player a
+# little.
+start_pressed() { # KEY
+    xdotool key "$1"
+    ! banner_is ready.png
+}
+
+# Makes the game fall back to SDL's dummy audio driver, with its line on stderr, as on a machine
+# with no sound card: a machine with one would open it, so there a driver that does not exist
+# fails in its place.
+without_sound_card() {
+    if [ -e /dev/snd ]; then export SDL_AUDIODRIVER=nonexistent; else unset SDL_AUDIODRIVER; fi
+}
+
+# Holds KEY down for SECONDS of the wall clock, as a player's hand would, then lets it go. This is
+# an input of a set length, not a wait for the game: the game's time may run slower, and what the
+# hold did is for the screen to tell.
+hold_key() { # KEY SECONDS
+    xdotool keydown "$1" sleep "$2" keyup "$1"
+}
+
 # Whether the options panel shows: its left margin, which no row reaches, all in the panel's
 # background over the clear grey floor. A wall that the zooming camera sweeps through the corner
 # is no panel. The screenshot looked at stays in PANEL_SHOT until the next call.
@@ -153,6 +196,7 @@ options_panel_shown() {
     screenshot "$PANEL_SHOT"
     [ "$(pixels_in "$PANEL_SHOT" 10 10 8 60 '#3C3C40' | cut -d' ' -f1)" -eq 480 ]
 }
+options_panel_hidden() { ! options_panel_shown; }
 
 # Sends a signal (or presses a key with "key:NAME") and expects a clean exit within $2 seconds
 # (times TIME_SCALE; 1 when not given). Pass HANG_LIMIT: a loaded machine can take a while to run

@@ -11,6 +11,8 @@ namespace fw {
 
 namespace {
 
+// --- The ids, the axes and a controller's button order
+
 // As many ids as the joystick interface has always offered; a seventeenth joystick waits for a
 // free id.
 constexpr unsigned int kJoystickIds = 16;
@@ -39,6 +41,8 @@ constexpr SDL_GameControllerButton kControllerButtons[] = {
 constexpr unsigned int kControllerButtonCount =
     sizeof(kControllerButtons) / sizeof(kControllerButtons[0]);
 constexpr unsigned int kControllerAxes = 5; // X, Y left stick; Z triggers; R, U right stick
+
+// --- SDL's readings as the joystick interface's records
 
 // SDL's -32768..32767 onto 0..65535.
 std::uint32_t scaleAxis(Sint16 value) {
@@ -120,6 +124,8 @@ void setCommonCaps(JOYCAPSW* caps, SDL_Joystick* joystick, const char* name) {
     caps->wMaxButtons = kMaxButtons;
 }
 
+// --- The ids and the joysticks that hold them
+
 enum class SlotState {
     Empty,
     Held,
@@ -138,6 +144,8 @@ struct Slot {
 
 class SdlJoystickBackend : public JoystickBackend {
 public:
+    // --- The joystick interface's calls
+
     unsigned int joyGetNumDevs() override {
         if (!ready())
             return 0;
@@ -176,6 +184,8 @@ public:
     }
 
 private:
+    // --- Starting SDL and keeping the ids up to date
+
     // Starts SDL's subsystems on first use. Returns false when they are not there.
     bool ready() {
         if (started_ && SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -261,6 +271,8 @@ private:
         return nullptr;
     }
 
+    // --- Opening and closing a joystick
+
     static void open(int index, SDL_JoystickID instance, Slot& slot) {
         SDL_GameController* controller = nullptr;
         SDL_Joystick* joystick = nullptr;
@@ -288,6 +300,8 @@ private:
         slot.controller = nullptr;
         slot.instance = -1;
     }
+
+    // --- Caps and reads, raw or through a controller's mapping
 
     static unsigned int rawAxisCount(SDL_Joystick* joystick) {
         return static_cast<unsigned int>(std::clamp(SDL_JoystickNumAxes(joystick), 0, 6));

@@ -1,4 +1,4 @@
-// test_world_shell.h -- the fixture of the World tests: the real application on a real window,
+// world_fixture.h -- the fixture of the World tests: the real application on a real window,
 // with a driven clock, sounds recorded as they start, and pixels read back from the frame.
 #pragma once
 
@@ -6,6 +6,7 @@
 #include "objects/physics_world.h"
 #include "objects/player.h"
 #include "platform/draw/gl.h"
+#include "platform/panel/options_panel.h"
 #include "support/driven_game.h"
 #include "world/world.h"
 
@@ -95,6 +96,19 @@ protected:
         for (int id : sounds)
             n += id == soundId;
         return n;
+    }
+
+    // Takes the World down together with the options panel, whose check boxes point into the
+    // World's flags, and puts up an empty panel as App::setup does, for the next World the test
+    // builds to fill. The Inputs still hold the old World's players: nothing may step until the
+    // test is over.
+    void dropWorld() {
+        delete vor::world;
+        vor::world = nullptr;
+        w = nullptr;
+        delete vor::optionsPanel; // disconnected as it goes
+        vor::optionsPanel = new fw::OptionsPanel(vor::appInstance);
+        vor::optionsPanel->enabled = true;
     }
 
     // Puts the round into PLAYING as the start request and the state machine would.
