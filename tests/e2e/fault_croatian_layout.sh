@@ -19,22 +19,21 @@ grep -q '<AD12> = 35;' <<<"$keymap" || fail "keycode 35 is not the key where a U
 awk '/key <AD12>/,/};/' <<<"$keymap" | grep -q '\[ *dstroke' || fail "keycode 35 does not type đ"
 
 SHOT="$SCRATCH/shot.png"
-SHIP=$(ship_colours)
-COCKPIT=$(cockpit_colour)
-[ -n "$COCKPIT" ] || fail "no cockpit colour in $GENERATED/player.png"
+know_ship_colours
 
 # The quarter player 2's nose points into in SHOT, counter-clockwise from 0 (up right) to 3 (down
 # right); nothing while the ship is not wholly below the banner (as early in the zoom) or its nose
 # is near an axis. The crop holds no banner pixel and nothing of player 1's ship at rest.
 nose_quarter() {
-    pixels_in "$SHOT" 770 433 110 67 $SHIP / $COCKPIT |
+    pixels_in "$SHOT" 770 433 110 67 $SHIP_COLOURS / "$COCKPIT_COLOUR" |
         awk '$1 > 800 && $4 > 10 { dx = $5 - $2; dy = $6 - $3
              if (dx > 3 && dy < -3) print 0; else if (dx < -3 && dy < -3) print 1
              else if (dx < -3 && dy > 3) print 2; else if (dx > 3 && dy > 3) print 3 }'
 }
 
-# A digest of the pixels around player 1's ship at its spawn point, in play.
-ship1() { convert "$SHOT" -crop 160x120+400+235 +repage -format '%#' info:; }
+# A digest of the pixels around player 1's ship at its spawn point, in play. The box stops short
+# of the go banner, which fades out beside it during the first second of play.
+ship1() { convert "$SHOT" -crop 100x70+400+235 +repage -format '%#' info:; }
 
 AXES=0
 LAST_QUARTER=""
@@ -95,8 +94,7 @@ wait_window >/dev/null
 wait_until $HANG_LIMIT banner_is ready.png || fail "no ready banner"
 # Up still starts the round, once the READY has lasted 2 s, and held it takes player 1 into the
 # bottom wall.
-up_pressed() { xdotool key Up; not_ready; }
-wait_until $HANG_LIMIT up_pressed || fail "Up did not start the round"
+wait_until $HANG_LIMIT start_pressed Up || fail "Up did not start the round"
 xdotool keydown Up
 wait_until $HANG_LIMIT banner_is p2_wins.png || fail "Up held did not take player 1 into a wall"
 xdotool keyup Up
