@@ -124,6 +124,19 @@ int pureRed(const std::vector<std::uint8_t>& rgba) {
     return n;
 }
 
+// The pixels two frames of one size differ in: how many, and the first of them (0 when none).
+struct Difference {
+    std::size_t pixels = 0;
+    std::size_t first = 0;
+};
+Difference difference(const world_test::Frame& a, const world_test::Frame& b) {
+    Difference d;
+    for (std::size_t i = 0; i + 3 < a.bytes().size() && i + 3 < b.bytes().size(); i += 4)
+        if (std::memcmp(&a.bytes()[i], &b.bytes()[i], 4) != 0 && d.pixels++ == 0)
+            d.first = i / 4;
+    return d;
+}
+
 // In the window the game opens, multisampled, as the player sees it.
 class FrameSpeedups : public world_test::WorldTest, public ::testing::WithParamInterface<Scene> {
 protected:
@@ -178,13 +191,9 @@ TEST_P(FrameSpeedups, LeaveEveryByteOfTheFrameAsItWas) {
         for (int draw = 0; draw < 2; ++draw) {
             const world_test::Frame fast = drawn(way.flush, way.recordedSphere);
             ASSERT_EQ(fast.bytes().size(), plain.bytes().size());
-            std::size_t differing = 0;
-            std::size_t first = 0;
-            for (std::size_t i = 0; i < fast.bytes().size(); i += 4)
-                if (std::memcmp(&fast.bytes()[i], &plain.bytes()[i], 4) != 0 && differing++ == 0)
-                    first = i / 4;
-            EXPECT_EQ(differing, 0u) << "draw " << draw << ", first at x " << first % plain.width()
-                                     << ", y " << first / plain.width() << " from the bottom";
+            const Difference d = difference(fast, plain);
+            EXPECT_EQ(d.pixels, 0u) << "draw " << draw << ", first at x " << d.first % plain.width()
+                                    << ", y " << d.first / plain.width() << " from the bottom";
         }
     }
 }
@@ -193,13 +202,6 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FrameSpeedups, ::testing::ValuesIn(kScenes),
                          [](const ::testing::TestParamInfo<Scene>& info) {
                              return std::string(info.param.name);
                          });
-
-std::size_t differingPixels(const world_test::Frame& a, const world_test::Frame& b) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i + 3 < a.bytes().size() && i + 3 < b.bytes().size(); i += 4)
-        n += std::memcmp(&a.bytes()[i], &b.bytes()[i], 4) != 0;
-    return n;
-}
 
 // The frame as it stands at each flush, read back in place of the flush.
 class FlushBeforePlayers : public world_test::WorldTest {
@@ -229,9 +231,9 @@ TEST_F(FlushBeforePlayers, ComesOnceAFrameWithTheArenaDrawnAndNoPlayerYet) {
     drawFrame();
     const world_test::Frame whole(app.windowWidth(), app.windowHeight());
     ASSERT_EQ(atFlush.size(), 1u) << "flushes in one frame";
-    EXPECT_EQ(differingPixels(atFlush[0], arena), 0u)
+    EXPECT_EQ(difference(atFlush[0], arena).pixels, 0u)
         << "the flush's frame against the arena alone";
-    EXPECT_GT(differingPixels(whole, arena), 100u) << "the players, drawn after the flush";
+    EXPECT_GT(difference(whole, arena).pixels, 100u) << "the players, drawn after the flush";
 }
 
 } // namespace

@@ -216,11 +216,14 @@ Window* Window::current() {
 
 std::uint64_t currentContextNumber() {
     const SDL_GLContext current = SDL_GL_GetCurrentContext();
+    if (!current)
+        return 0;
     for (const OpenContext& c : openContexts)
-        if (current && c.context == current)
+        if (c.context == current)
             return c.number;
     return 0;
 }
+
 // --- Signals
 
 KeySignal& Window::keyDownSignal() {
